@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the program need, when missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake pkg-config
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  qt6-base-dev qt6-translations-l10n libgl-dev
+  libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
+)
+
+# Two copies of the program must open the same database files: the embedded
+# engine's default ServerMode (Super) locks a database to one process.
+configure_firebird() {
+  local conf=/etc/firebird/3.0/firebird.conf
+  [ -f "$conf" ] || return 0
+  grep -qE '^ServerMode *= *SuperClassic' "$conf" && return 0
+  if [ ! -w "$conf" ]; then
+    echo "$conf yazılamıyor: ServerMode = SuperClassic ayarı için root yetkisi gerekiyor." >&2
+    return 1
+  fi
+  sed -i -E '/^ServerMode *=/d' "$conf"
+  printf '\nServerMode = SuperClassic\n' >>"$conf"
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  configure_firebird
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Eksik paketler var (${missing[*]}); kurmak için root yetkisi gerekiyor." >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
+configure_firebird

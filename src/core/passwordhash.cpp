@@ -1,0 +1,49 @@
+#include "core/passwordhash.h"
+
+#include "core/cp1254.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+
+void initSodium() {
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        throw std::runtime_error("Şifreleme kitaplığı başlatılamadı.");
+}
+
+bool isHash(const QString& stored) {
+    return stored.startsWith(QLatin1String("$argon2"));
+}
+
+} // namespace
+
+QString hashPassword(const QString& plain) {
+    initSodium();
+    const QByteArray bytes = encodeCp1254(plain);
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw std::runtime_error("Şifre saklanamadı: bellek yetersiz.");
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& stored, const QString& typed) {
+    initSodium();
+    if (!fitsCp1254(typed))
+        return false;
+    const QByteArray bytes = encodeCp1254(typed);
+    if (isHash(stored)) {
+        const QByteArray hash = stored.toLatin1();
+        return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
+                                        static_cast<unsigned long long>(bytes.size())) == 0;
+    }
+    const QByteArray plain = encodeCp1254(stored);
+    return plain.size() == bytes.size() &&
+           sodium_memcmp(plain.constData(), bytes.constData(), static_cast<size_t>(bytes.size())) == 0;
+}
+
+} // namespace core

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+// A salted, slow hash of a sign-in password (Argon2id, in libsodium's text form).
+QString hashPassword(const QString& plain);
+
+// Checks a typed password against a stored value: a hash is verified; any
+// other stored value comes from a catalogue made elsewhere and is compared
+// as plain text, exactly.
+bool verifyPassword(const QString& stored, const QString& typed);
+
+} // namespace core

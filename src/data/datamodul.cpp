@@ -1,0 +1,89 @@
+#include "data/datamodul.h"
+
+#include "data/sqltext.h"
+
+namespace data {
+
+TFrm_DataModule* Frm_DataModule = nullptr;
+
+namespace {
+
+const QStringList kCardSelect = {
+    QStringLiteral("SELECT BELVOR.*,"),
+    QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH,"),
+    QStringLiteral("SP_SORGU.OP_SONRAKI_TARIH"), QStringLiteral("from BELVOR"),
+    QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)")};
+
+const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),       QStringLiteral("BELVOR_ID"),
+                                        QStringLiteral("NOTLAR"),   QStringLiteral("HATIRLATMA_TARIHI"),
+                                        QStringLiteral("GORUSME_SONUCU"), QStringLiteral("KULLANICI"),
+                                        QStringLiteral("KAYIT_TARIH")};
+
+const QStringList kOdemeColumns = {QStringLiteral("ID"),        QStringLiteral("BELVOR_ID"),
+                                   QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KULLANICI"),
+                                   QStringLiteral("ODEME_TUTAR"), QStringLiteral("ODEME_TARIHI")};
+
+QStringList deleteText(const QString& table) {
+    return {QStringLiteral("DELETE FROM"), table, QStringLiteral("WHERE"), QStringLiteral("ID = :OLD_ID")};
+}
+
+QStringList updateCompany(const QString& table, const QStringList& columns) {
+    return updateText(table, QStringLiteral("SET"), columns, QString(), QStringLiteral("ID = :OLD_ID"));
+}
+
+void setUpReceivables(db::DataSet& ds) {
+    ds.setRefreshSql(kCardSelect + QStringList{QStringLiteral("WHERE"), QStringLiteral("BELVOR.ID = :OLD_ID")});
+    ds.setInsertSql(insertText(QStringLiteral("BELVOR"), belvorColumns()));
+    ds.setUpdateSql(updateCompany(QStringLiteral("BELVOR"), belvorColumns()));
+    ds.setDeleteSql(deleteText(QStringLiteral("BELVOR")));
+    ds.setKeyField(QStringLiteral("ID"));
+}
+
+void setUpDetail(db::DataSet& ds, const QString& table, const QString& order, const QStringList& columns,
+                 db::DataSet& master) {
+    const QString lower = table.toLower();
+    ds.setSelectSql({QStringLiteral("select * from %1").arg(lower), QStringLiteral("where belvor_id=:id"), order});
+    ds.setRefreshSql({QStringLiteral("select * from %1").arg(lower), QStringLiteral("where(  belvor_id=:id"),
+                      QStringLiteral(") and (  %1.ID = :OLD_ID").arg(table), QStringLiteral(")")});
+    ds.setInsertSql(insertText(table, columns));
+    ds.setUpdateSql(updateCompany(table, columns));
+    ds.setDeleteSql(deleteText(table));
+    ds.setKeyField(QStringLiteral("ID"));
+    ds.setGenerator(QStringLiteral("GEN_HATIRLATMA_ID"));
+    ds.setMaster(&master);
+}
+
+} // namespace
+
+const QStringList& belvorColumns() {
+    static const QStringList columns = {
+        QStringLiteral("ID"),         QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KODU"),
+        QStringLiteral("ADI_UNVANI"), QStringLiteral("TELEFON"),      QStringLiteral("IS_TEL"),
+        QStringLiteral("CEP_TEL"),    QStringLiteral("SEHIR"),        QStringLiteral("SSK_DURUMU"),
+        QStringLiteral("TUTAR"),      QStringLiteral("VADE"),         QStringLiteral("KULLANICI"),
+        QStringLiteral("GRUP"),       QStringLiteral("EVRAK_NO"),     QStringLiteral("EVRAK_TARIHI"),
+        QStringLiteral("EVRAK_TURU"), QStringLiteral("DURUMU"),       QStringLiteral("KAPANMA_TARIH"),
+        QStringLiteral("YAKIN1"),     QStringLiteral("YAKIN1_TEL"),   QStringLiteral("YAKIN2"),
+        QStringLiteral("YAKIN2_TEL"), QStringLiteral("YAKIN3"),       QStringLiteral("YAKIN3_TEL"),
+        QStringLiteral("NOTLAR")};
+    return columns;
+}
+
+TFrm_DataModule::TFrm_DataModule() {
+    Tbl_Cari_Kart.setSelectSql(kCardSelect);
+    setUpReceivables(Tbl_Cari_Kart);
+    Tbl_Cari_Kart.setGenerator(QStringLiteral("GEN_BELVOR_ID"));
+    setUpReceivables(Tbl_Cari_Liste);
+    setUpDetail(Tbl_Hatirlatma, QStringLiteral("HATIRLATMA"), QStringLiteral("order by KAYIT_tarih desc"),
+                kHatirlatmaColumns, Tbl_Cari_Kart);
+    setUpDetail(Tbl_Odeme, QStringLiteral("ODEME_SOZU"), QStringLiteral("order by odeme_tarihi desc"),
+                kOdemeColumns, Tbl_Cari_Kart);
+    Frm_DataModule = this;
+}
+
+TFrm_DataModule::~TFrm_DataModule() {
+    if (Frm_DataModule == this)
+        Frm_DataModule = nullptr;
+}
+
+} // namespace data

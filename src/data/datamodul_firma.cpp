@@ -1,0 +1,77 @@
+#include "data/datamodul_firma.h"
+
+#include "core/passwordhash.h"
+#include "data/sqltext.h"
+
+namespace data {
+
+TFrm_DataModule_Firma* Frm_DataModule_Firma = nullptr;
+
+namespace {
+
+const QStringList kFirmaColumns = {
+    QStringLiteral("ID"),          QStringLiteral("FIRMA_KODU"),    QStringLiteral("UNVANI"),
+    QStringLiteral("ADRES_1"),     QStringLiteral("ADRES_2"),       QStringLiteral("POSTA_KODU"),
+    QStringLiteral("ILCE"),        QStringLiteral("IL"),            QStringLiteral("TELEFON_1"),
+    QStringLiteral("TELEFON_2"),   QStringLiteral("FAKS"),          QStringLiteral("GSM"),
+    QStringLiteral("VERGI_DAIRESI"), QStringLiteral("VERGI_NO"),    QStringLiteral("WEB_ADRESI"),
+    QStringLiteral("EMAIL_ADRESI"), QStringLiteral("OZEL_ALAN_1"),  QStringLiteral("OZEL_ALAN_2"),
+    QStringLiteral("OZEL_ALAN_3"), QStringLiteral("OZEL_ALAN_4"),   QStringLiteral("DATA_YOL"),
+    QStringLiteral("NOTLAR")};
+
+const QStringList kKullaniciColumns = {QStringLiteral("ID"),        QStringLiteral("KULLANICI_ADI"),
+                                       QStringLiteral("SIFRE"),     QStringLiteral("EKLE"),
+                                       QStringLiteral("SIL"),       QStringLiteral("DEGISTIR"),
+                                       QStringLiteral("INCELE"),    QStringLiteral("YONETICI"),
+                                       QStringLiteral("ADI_SOYADI")};
+
+QStringList updateCatalogue(const QString& table, const QStringList& columns) {
+    return updateText(table, QStringLiteral("SET "), columns.mid(1), QStringLiteral(" "), QStringLiteral(" ID = :OLD_ID"));
+}
+
+void setUpUsers(db::DataSet& ds) {
+    ds.setSelectSql({QStringLiteral("select * from kullanici")});
+    ds.setRefreshSql({QStringLiteral("select * from kullanici"), QString(), QStringLiteral(" WHERE "),
+                      QStringLiteral("  KULLANICI.ID = :OLD_ID")});
+    ds.setInsertSql(insertText(QStringLiteral("KULLANICI"), kKullaniciColumns));
+    ds.setUpdateSql(updateCatalogue(QStringLiteral("KULLANICI"), kKullaniciColumns));
+    ds.setDeleteSql({QStringLiteral("DELETE FROM"), QStringLiteral(" KULLANICI"), QStringLiteral("WHERE"),
+                     QStringLiteral("  ID = :OLD_ID")});
+}
+
+} // namespace
+
+TFrm_DataModule_Firma::TFrm_DataModule_Firma() {
+    Tbl_Firma_Tanim.setSelectSql({QStringLiteral("SELECT * FROM FIRMA_TANIM")});
+    Tbl_Firma_Tanim.setRefreshSql({QStringLiteral("SELECT * FROM FIRMA_TANIM"), QString(), QStringLiteral(" WHERE "),
+                                   QStringLiteral("  FIRMA_TANIM.ID = :OLD_ID")});
+    Tbl_Firma_Tanim.setInsertSql(insertText(QStringLiteral("FIRMA_TANIM"), kFirmaColumns));
+    Tbl_Firma_Tanim.setUpdateSql(updateCatalogue(QStringLiteral("FIRMA_TANIM"), kFirmaColumns));
+    Tbl_Firma_Tanim.setDeleteSql({QStringLiteral("DELETE FROM"), QStringLiteral(" FIRMA_TANIM"),
+                                  QStringLiteral("WHERE"), QStringLiteral("  ID = :OLD_ID")});
+    Tbl_Firma_Tanim.setKeyField(QStringLiteral("ID"));
+    Tbl_Firma_Tanim.setGenerator(QStringLiteral("GEN_FIRMA_TANIM_ID"));
+
+    setUpUsers(Tbl_Kullanici);
+    Tbl_Kullanici.setKeyField(QStringLiteral("ID"));
+    Tbl_Kullanici.setGenerator(QStringLiteral("GEN_FIRMA_TANIM_ID"));
+
+    Tbl_Firmalar.setSelectSql({QStringLiteral("SELECT * FROM FIRMA_TANIM")});
+    setUpUsers(Tbl_Kullanicilar);
+    Frm_DataModule_Firma = this;
+}
+
+TFrm_DataModule_Firma::~TFrm_DataModule_Firma() {
+    if (Frm_DataModule_Firma == this)
+        Frm_DataModule_Firma = nullptr;
+}
+
+void TFrm_DataModule_Firma::setPassword(db::DataSet& users, const QString& plain) {
+    users.setValue(QStringLiteral("SIFRE"), core::hashPassword(plain));
+}
+
+bool TFrm_DataModule_Firma::checkPassword(const db::DataSet& users, const QString& typed) {
+    return core::verifyPassword(users.text(QStringLiteral("SIFRE")), typed);
+}
+
+} // namespace data

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/transaction.h"
+
+namespace data {
+
+// The catalogue of companies and users, one per program run.
+class TFrm_DataModule_Firma {
+public:
+    TFrm_DataModule_Firma();
+    ~TFrm_DataModule_Firma();
+    TFrm_DataModule_Firma(const TFrm_DataModule_Firma&) = delete;
+    TFrm_DataModule_Firma& operator=(const TFrm_DataModule_Firma&) = delete;
+
+    // Stores a new password of the current row of `users` as a salted hash.
+    static void setPassword(db::DataSet& users, const QString& plain);
+    // Checks a typed password against the stored SIFRE of the current row.
+    static bool checkPassword(const db::DataSet& users, const QString& typed);
+
+    db::Database IBDatabase;
+    db::Transaction IBTransaction{IBDatabase};
+    db::DataSet Tbl_Firma_Tanim{IBTransaction};
+    db::DataSet Tbl_Kullanici{IBTransaction};
+    db::DataSet Tbl_Firmalar{IBTransaction};
+    db::DataSet Tbl_Kullanicilar{IBTransaction};
+};
+
+extern TFrm_DataModule_Firma* Frm_DataModule_Firma;
+
+} // namespace data

@@ -1,0 +1,137 @@
+#include "data/dbfolder.h"
+
+#include "data/datamodul_firma.h"
+#include "data/schema.h"
+#include "db/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace data {
+
+namespace {
+
+[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// Connects the catalogue module to the folder's FIRMA.FDB.
+void connect(TFrm_DataModule_Firma& module, const DatabaseFolder& folder) {
+    module.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder.folder()));
+    module.IBDatabase.setCredentials(folder.credentials().user, folder.credentials().password);
+    module.IBDatabase.connect();
+}
+
+} // namespace
+
+DatabaseFolder::DatabaseFolder(QString folder, core::AdminCredentials credentials)
+    : folder_(std::move(folder)), credentials_(std::move(credentials)) {
+    while (folder_.size() > 1 && (folder_.endsWith(u'/') || folder_.endsWith(u'\\')))
+        folder_.chop(1);
+}
+
+void DatabaseFolder::requireLocal(const QString& what) const {
+    if (core::isRemoteFolder(folder_))
+        fail(QStringLiteral("%1 uzak bir veri tabanı klasöründe (%2) yapılamaz; bu işlem yerel klasör ister.")
+                 .arg(what, folder_));
+}
+
+void DatabaseFolder::create(bool forcedWrites) {
+    requireLocal(QStringLiteral("Veri tabanı oluşturma"));
+    const QString catalogue = core::catalogueDatabasePath(folder_);
+    const QString templ = core::templateDatabasePath(folder_);
+    for (const QString& path : {catalogue, templ})
+        if (QFileInfo::exists(path))
+            fail(QStringLiteral("%1 zaten var; mevcut veri tabanının üzerine yazılmaz.").arg(path));
+    const bool madeFolder = !QFileInfo::exists(folder_);
+    const QString templFolder = QFileInfo(templ).absolutePath();
+    const bool madeTemplFolder = !QFileInfo::exists(templFolder);
+    if (!QDir().mkpath(templFolder))
+        fail(QStringLiteral("%1 klasörü oluşturulamadı.").arg(templFolder));
+    try {
+        createDatabase(catalogue, credentials_.user, credentials_.password, catalogueSchema(), forcedWrites);
+        createDatabase(templ, credentials_.user, credentials_.password, companySchema(), forcedWrites);
+    } catch (...) {
+        QFile::remove(catalogue);
+        QFile::remove(templ);
+        if (madeTemplFolder)
+            QDir().rmdir(templFolder);
+        if (madeFolder)
+            QDir().rmdir(folder_);
+        throw;
+    }
+}
+
+QString newCompanyDatabaseName(const QString& folder, const QDateTime& now) {
+    const QString base = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(QDir(folder).filePath(name + QStringLiteral(".FDB"))) ||
+                    QFileInfo::exists(core::companyDatabasePath(folder, name));
+         ++n)
+        name = QStringLiteral("%1_%2").arg(base).arg(n);
+    return name;
+}
+
+QString DatabaseFolder::addCompany(const QString& code, const QString& title, const QDateTime& now) {
+    requireLocal(QStringLiteral("Şirket ekleme"));
+    if (code.trimmed().isEmpty())
+        fail(QStringLiteral("Firma kodu boş olamaz."));
+    const QString templ = core::templateDatabasePath(folder_);
+    if (!QFileInfo::exists(templ))
+        fail(QStringLiteral("Boş şirket veri tabanı bulunamadı: %1").arg(templ));
+
+    TFrm_DataModule_Firma module;
+    connect(module, *this);
+    const QString name = newCompanyDatabaseName(folder_, now);
+    const QString file = QDir(folder_).filePath(name + QStringLiteral(".FDB"));
+    if (!QFile::copy(templ, file))
+        fail(QStringLiteral("%1, %2 olarak kopyalanamadı.").arg(templ, file));
+    try {
+        db::DataSet& firms = module.Tbl_Firma_Tanim;
+        firms.open();
+        firms.insert();
+        firms.setValue(QStringLiteral("FIRMA_KODU"), code);
+        firms.setValue(QStringLiteral("UNVANI"), title);
+        firms.setValue(QStringLiteral("DATA_YOL"), name);
+        firms.post();
+        module.IBTransaction.commitRetaining();
+        module.IBDatabase.disconnect();
+    } catch (...) {
+        QFile::remove(file);
+        throw;
+    }
+    return name;
+}
+
+void DatabaseFolder::addUser(const QString& userName, const QString& fullName, const QString& password) {
+    if (userName.trimmed().isEmpty())
+        fail(QStringLiteral("Kullanıcı adı boş olamaz."));
+    if (password.isEmpty())
+        fail(QStringLiteral("Şifre boş olamaz."));
+    TFrm_DataModule_Firma module;
+    connect(module, *this);
+    db::DataSet& users = module.Tbl_Kullanici;
+    users.open();
+    users.insert();
+    users.setValue(QStringLiteral("KULLANICI_ADI"), userName);
+    users.setValue(QStringLiteral("ADI_SOYADI"), fullName);
+    users.setValue(QStringLiteral("YONETICI"), QStringLiteral("False"));
+    TFrm_DataModule_Firma::setPassword(users, password);
+    users.post();
+    module.IBTransaction.commitRetaining();
+    module.IBDatabase.disconnect();
+}
+
+QString DatabaseFolder::companyDatabase(const QString& code) const {
+    TFrm_DataModule_Firma module;
+    connect(module, *this);
+    db::DataSet& firms = module.Tbl_Firmalar;
+    firms.open();
+    if (!firms.locate(QStringLiteral("FIRMA_KODU"), code))
+        fail(QStringLiteral("'%1' kodlu şirket katalogda yok.").arg(code));
+    const QString name = firms.text(QStringLiteral("DATA_YOL"));
+    core::checkBareFileName(name);
+    module.IBDatabase.disconnect();
+    return core::companyDatabasePath(folder_, name);
+}
+
+} // namespace data

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/settings.h"
+
+#include <QDate>
+#include <QString>
+
+namespace data {
+
+struct DemoCounts {
+    int receivables = 0;
+    int notes = 0;
+    int promises = 0;
+};
+
+// Adds `count` made-up receivables to a company database, each with about
+// three conversation notes and one payment promise, dates spread around
+// `today`, both states. The same seed gives the same data.
+DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials& credentials, int count,
+                    const QDate& today, unsigned seed = 2024);
+
+} // namespace data

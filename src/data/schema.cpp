@@ -1,0 +1,118 @@
+#include "data/schema.h"
+
+#include "db/database.h"
+
+namespace data {
+
+QStringList catalogueSchema() {
+    return {
+        QStringLiteral("CREATE TABLE FIRMA_TANIM ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " FIRMA_KODU VARCHAR(30), UNVANI VARCHAR(150),"
+                       " ADRES_1 VARCHAR(150), ADRES_2 VARCHAR(150), POSTA_KODU VARCHAR(10),"
+                       " ILCE VARCHAR(50), IL VARCHAR(50),"
+                       " TELEFON_1 VARCHAR(20), TELEFON_2 VARCHAR(20), FAKS VARCHAR(20), GSM VARCHAR(20),"
+                       " VERGI_DAIRESI VARCHAR(50), VERGI_NO VARCHAR(20),"
+                       " WEB_ADRESI VARCHAR(150), EMAIL_ADRESI VARCHAR(150),"
+                       " OZEL_ALAN_1 VARCHAR(100), OZEL_ALAN_2 VARCHAR(100), OZEL_ALAN_3 VARCHAR(100),"
+                       " OZEL_ALAN_4 VARCHAR(100),"
+                       " DATA_YOL VARCHAR(100), NOTLAR VARCHAR(8000))"),
+        // SIFRE holds a salted hash (up to 128 characters) or, from older catalogues, plain text.
+        QStringLiteral("CREATE TABLE KULLANICI ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " KULLANICI_ADI VARCHAR(50), SIFRE VARCHAR(255),"
+                       " EKLE VARCHAR(5), SIL VARCHAR(5), DEGISTIR VARCHAR(5), INCELE VARCHAR(5),"
+                       " YONETICI CHAR(5), ADI_SOYADI VARCHAR(100))"),
+        QStringLiteral("CREATE SEQUENCE GEN_FIRMA_TANIM_ID"),
+    };
+}
+
+QStringList companySchema() {
+    return {
+        QStringLiteral("CREATE TABLE BELVOR ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " KAYIT_TARIHI DATE, KODU VARCHAR(30), ADI_UNVANI VARCHAR(150),"
+                       " TELEFON VARCHAR(30), IS_TEL VARCHAR(30), CEP_TEL VARCHAR(30), SEHIR VARCHAR(50),"
+                       " SSK_DURUMU CHAR(5), TUTAR NUMERIC(15,2), VADE DATE, KULLANICI VARCHAR(100),"
+                       " GRUP VARCHAR(50), EVRAK_NO VARCHAR(30), EVRAK_TARIHI DATE, EVRAK_TURU VARCHAR(30),"
+                       " DURUMU INTEGER, KAPANMA_TARIH DATE,"
+                       " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
+                       " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
+        QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
+        // The card writes a note or promise first with its key alone, so every other column may be empty.
+        QStringLiteral("CREATE TABLE HATIRLATMA ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
+                       " NOTLAR VARCHAR(8000), HATIRLATMA_TARIHI DATE, GORUSME_SONUCU VARCHAR(50),"
+                       " KULLANICI VARCHAR(100), KAYIT_TARIH TIMESTAMP)"),
+        QStringLiteral("CREATE TABLE ODEME_SOZU ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
+                       " KAYIT_TARIHI TIMESTAMP, KULLANICI VARCHAR(100),"
+                       " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
+        QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
+        // The follow-up summary is kept per receivable by triggers, so that the
+        // list joins it by key instead of computing it for every row it reads.
+        QStringLiteral("CREATE TABLE SORGU_OZET ("
+                       " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
+                       " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
+                       " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
+        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+                       " OP_SONRAKI_TARIH) AS"
+                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
+                       " FROM SORGU_OZET"),
+        // The last note is the newest by KAYIT_TARIH (then the higher ID); the
+        // promise that counts has the latest ODEME_TARIHI (then the higher ID).
+        QStringLiteral(
+            "CREATE PROCEDURE SORGU_OZET_YENILE (P_ID INTEGER) AS"
+            " DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50); DECLARE N_SONRAKI DATE;"
+            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE;"
+            " DECLARE NOT_VAR SMALLINT = 0; DECLARE SOZ_VAR SMALLINT = 0;"
+            " BEGIN"
+            "  IF (P_ID IS NULL) THEN EXIT;"
+            "  FOR SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
+            "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
+            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI DO NOT_VAR = 1;"
+            "  FOR SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
+            "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
+            "   INTO :O_TUTAR, :O_TARIH DO SOZ_VAR = 1;"
+            "  IF ((NOT_VAR = 0 AND SOZ_VAR = 0) OR NOT EXISTS (SELECT 1 FROM BELVOR WHERE ID = :P_ID)) THEN"
+            "   DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
+            "  ELSE"
+            "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "    OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "    MATCHING (OZ_ID);"
+            " END"),
+        QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
+                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
+                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
+                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
+                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET FOR BELVOR AFTER DELETE AS"
+                       " BEGIN"
+                       "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
+                       " END"),
+    };
+}
+
+void createDatabase(const QString& path, const QString& user, const QString& password, const QStringList& schema,
+                    bool forcedWrites) {
+    db::Database::create(path, user, password, forcedWrites);
+    db::Database database;
+    database.setDatabaseName(path);
+    database.setCredentials(user, password);
+    database.connect();
+    for (const QString& statement : schema)
+        database.executeImmediate(statement);
+    database.disconnect();
+}
+
+} // namespace data

@@ -1,0 +1,114 @@
+#include "db/database.h"
+
+#include "core/cp1254.h"
+#include "db/dataset.h"
+#include "db/error.h"
+#include "db/transaction.h"
+
+namespace db {
+
+namespace {
+
+QByteArray pathBytes(const QString& path) { return core::encodeCp1254(path); }
+
+Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password, bool forCreate,
+                                    bool forcedWrites = true) {
+    return call([&](auto* st) {
+        Ref<Firebird::IXpbBuilder> dpb(fbUtil()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
+        dpb->insertString(st, isc_dpb_user_name, core::encodeCp1254(user).constData());
+        dpb->insertString(st, isc_dpb_password, core::encodeCp1254(password).constData());
+        dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        if (forCreate) {
+            dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
+            dpb->insertInt(st, isc_dpb_page_size, 8192);
+            dpb->insertInt(st, isc_dpb_force_write, forcedWrites ? 1 : 0);
+        }
+        return dpb;
+    });
+}
+
+std::vector<unsigned char> bufferOf(Firebird::IXpbBuilder* xpb) {
+    return call([&](auto* st) {
+        const unsigned char* p = xpb->getBuffer(st);
+        return std::vector<unsigned char>(p, p + xpb->getBufferLength(st));
+    });
+}
+
+} // namespace
+
+Database::~Database() {
+    // The owners disconnect explicitly so that errors reach the user; this is
+    // only the last resort of a destructor, which must not throw.
+    try {
+        disconnect();
+    } catch (const Error&) {
+        attachment_.reset();
+    }
+}
+
+void Database::setCredentials(const QString& user, const QString& password) {
+    user_ = user;
+    password_ = password;
+}
+
+std::vector<unsigned char> Database::dpb() const {
+    auto builder = buildDpb(user_, password_, false);
+    return bufferOf(builder.get());
+}
+
+void Database::connect() {
+    if (connected())
+        return;
+    const auto params = dpb();
+    const QByteArray path = pathBytes(path_);
+    attachment_ = Ref<Firebird::IAttachment>(call([&](auto* st) {
+        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        return provider->attachDatabase(st, path.constData(), static_cast<unsigned>(params.size()),
+                                        params.data());
+    }));
+}
+
+void Database::disconnect() {
+    if (!connected())
+        return;
+    for (DataSet* ds : dataSets_) {
+        ds->close();
+        ds->releaseStatements();
+    }
+    for (Transaction* t : transactions_)
+        if (t->active())
+            t->commit();
+    call([&](auto* st) { attachment_->detach(st); });
+    attachment_.release();
+}
+
+void Database::executeImmediate(const QString& sql) {
+    const QByteArray text = core::encodeCp1254(sql);
+    call([&](auto* st) {
+        Ref<Firebird::ITransaction> tra(handle()->startTransaction(st, 0, nullptr));
+        handle()->execute(st, tra.get(), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        tra->commit(st);
+        tra.release();
+    });
+}
+
+void Database::create(const QString& path, const QString& user, const QString& password, bool forcedWrites) {
+    auto builder = buildDpb(user, password, true, forcedWrites);
+    const auto params = bufferOf(builder.get());
+    const QByteArray file = pathBytes(path);
+    call([&](auto* st) {
+        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        Ref<Firebird::IAttachment> att(
+            provider->createDatabase(st, file.constData(), static_cast<unsigned>(params.size()), params.data()));
+        att->detach(st);
+        att.release();
+    });
+}
+
+Firebird::IAttachment* Database::handle() const {
+    if (!attachment_)
+        throw Error(QStringLiteral("Veri tabanı bağlı değil: %1").arg(path_));
+    return attachment_.get();
+}
+
+} // namespace db

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/fb.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+
+class Transaction;
+class DataSet;
+
+// One attachment to a Firebird database, in dialect 3 and without a
+// connection character set, so text travels as the database's own bytes.
+// A path written "host:/folder/file" goes through a Firebird server.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setDatabaseName(const QString& path) { path_ = path; }
+    const QString& databaseName() const { return path_; }
+    void setCredentials(const QString& user, const QString& password);
+
+    void connect();
+    // Closes the data sets' cursors, commits every active transaction, detaches.
+    void disconnect();
+    bool connected() const { return static_cast<bool>(attachment_); }
+
+    // Runs a statement without parameters or result, such as DDL, in its own transaction.
+    void executeImmediate(const QString& sql);
+
+    // Makes a new empty database with WIN1254 as its default character set.
+    // Forced writes stay on for real data; tests and bulk loads may turn them off.
+    static void create(const QString& path, const QString& user, const QString& password,
+                       bool forcedWrites = true);
+
+    Firebird::IAttachment* handle() const;
+
+private:
+    friend class Transaction;
+    friend class DataSet;
+    std::vector<unsigned char> dpb() const;
+
+    QString path_;
+    QString user_;
+    QString password_;
+    Ref<Firebird::IAttachment> attachment_;
+    std::vector<Transaction*> transactions_;
+    std::vector<DataSet*> dataSets_;
+};
+
+} // namespace db

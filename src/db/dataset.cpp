@@ -1,0 +1,525 @@
+#include "db/dataset.h"
+
+#include "db/database.h"
+#include "db/error.h"
+#include "db/transaction.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+QString joined(const QStringList& lines) { return lines.join(u'\n'); }
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+DataSet::DataSet(Transaction& transaction, QObject* parent) : QObject(parent), transaction_(transaction) {
+    transaction_.database().dataSets_.push_back(this);
+}
+
+DataSet::~DataSet() {
+    setMaster(nullptr);
+    for (DataSet* d : details_)
+        d->master_ = nullptr;
+    auto& list = transaction_.database().dataSets_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    closeQuietly();
+    releaseStatements();
+}
+
+void DataSet::closeQuietly() {
+    // Only on destruction: a cursor whose transaction already ended cannot be closed twice.
+    try {
+        close();
+    } catch (const Error&) {
+        cursor_.reset();
+    }
+}
+
+void DataSet::releaseStatements() {
+    select_.reset();
+    refresh_.reset();
+    insert_.reset();
+    update_.reset();
+    delete_.reset();
+    generatorStatement_.reset();
+}
+
+void DataSet::setSelectSql(const QStringList& lines) {
+    if (isOpen())
+        close();
+    selectLines_ = lines;
+    select_.reset();
+}
+
+void DataSet::setRefreshSql(const QStringList& lines) {
+    refreshLines_ = lines;
+    refresh_.reset();
+}
+
+void DataSet::setInsertSql(const QStringList& lines) {
+    insertLines_ = lines;
+    insert_.reset();
+}
+
+void DataSet::setUpdateSql(const QStringList& lines) {
+    updateLines_ = lines;
+    update_.reset();
+}
+
+void DataSet::setDeleteSql(const QStringList& lines) {
+    deleteLines_ = lines;
+    delete_.reset();
+}
+
+void DataSet::setMaster(DataSet* master) {
+    if (master_)
+        std::erase(master_->details_, this);
+    master_ = master;
+    if (master_)
+        master_->details_.push_back(this);
+}
+
+Statement& DataSet::statement(std::unique_ptr<Statement>& slot, const QStringList& lines, const char* what) {
+    if (!slot) {
+        if (lines.isEmpty())
+            throw Error(QStringLiteral("Veri kümesinin %1 metni yok.").arg(QString::fromLatin1(what)));
+        slot = std::make_unique<Statement>(transaction_, joined(lines));
+    }
+    return *slot;
+}
+
+void DataSet::prepare() { statement(select_, selectLines_, "select"); }
+
+QStringList DataSet::parameterNames() {
+    prepare();
+    return select_->parameterNames();
+}
+
+void DataSet::setParam(const QString& name, const QVariant& value) { params_.insert(name.toUpper(), value); }
+
+void DataSet::setParam(int index, const QVariant& value) {
+    const QStringList names = parameterNames();
+    if (index < 0 || index >= names.size())
+        throw Error(QStringLiteral("Sorguda %1. parametre yok.").arg(index + 1));
+    setParam(names[index], value);
+}
+
+void DataSet::open() {
+    if (isOpen())
+        return;
+    prepare();
+    openCursor();
+    setState(State::Browse);
+    fetchOne();
+    current_ = rows_.size() > 0 ? 0 : -1;
+    masterKey_ = master_ ? master_->value(QStringLiteral("ID")) : QVariant();
+    emit reset();
+    emit currentChanged(current_);
+    for (DataSet* d : details_)
+        d->masterMoved();
+}
+
+void DataSet::openCursor() {
+    const std::vector<QVariant> values = bind(*select_, Purpose::Select);
+    cursor_ = select_->open(values);
+    buffer_.assign(select_->outputLength(), 0);
+    rows_.reset(select_->outputColumns());
+}
+
+void DataSet::close() {
+    if (!isOpen())
+        return;
+    for (DataSet* d : details_)
+        d->close();
+    Ref<Firebird::IResultSet> cursor = std::move(cursor_);
+    rows_.clear();
+    edit_.clear();
+    old_.clear();
+    current_ = -1;
+    state_ = State::Inactive;
+    emit reset();
+    emit stateChanged(state_);
+    closeCursor(cursor);
+}
+
+bool DataSet::fetchOne() {
+    if (!cursor_)
+        return false;
+    if (!fetchNext(cursor_.get(), buffer_.data())) {
+        closeCursor(cursor_);
+        return false;
+    }
+    const auto blobs = rows_.columns().empty() ? BlobContext{} : select_->blobContext();
+    rows_.append(rows_.encodeMessage(buffer_.data(), blobs));
+    return true;
+}
+
+int DataSet::fetchMore(int count) {
+    const int before = recordCount();
+    for (int i = 0; i < count && fetchOne(); ++i) {
+    }
+    const int got = recordCount() - before;
+    if (got > 0)
+        emit rowsAppended(before, recordCount() - 1);
+    return got;
+}
+
+void DataSet::fetchAll() {
+    while (cursor_)
+        fetchMore(4096);
+}
+
+bool DataSet::moveTo(int row) {
+    requireOpen();
+    if (row < 0)
+        return false;
+    if (row >= recordCount())
+        fetchMore(row - recordCount() + 1);
+    if (row >= recordCount())
+        return false;
+    if (row != current_) {
+        postIfEditing();
+        setCurrent(row);
+    }
+    return true;
+}
+
+void DataSet::last() {
+    requireOpen();
+    fetchAll();
+    if (!isEmpty())
+        moveTo(recordCount() - 1);
+}
+
+bool DataSet::locate(const QString& name, const QVariant& value) {
+    requireOpen();
+    const int col = column(name);
+    for (int row = 0;; ++row) {
+        if (row >= recordCount() && fetchMore(256) == 0)
+            return false;
+        if (sameValue(rows_.value(static_cast<size_t>(row), col), value)) {
+            moveTo(row);
+            return true;
+        }
+    }
+}
+
+void DataSet::setCurrent(int row) {
+    current_ = row;
+    emit currentChanged(row);
+    for (DataSet* d : details_)
+        d->masterMoved();
+}
+
+void DataSet::masterMoved() {
+    if (!isOpen())
+        return;
+    const QVariant key = master_->value(QStringLiteral("ID"));
+    if (sameValue(key, masterKey_))
+        return;
+    close();
+    open();
+}
+
+void DataSet::requireOpen() const {
+    if (!isOpen())
+        throw Error(QStringLiteral("Veri kümesi açık değil."));
+}
+
+void DataSet::requireRow() const {
+    requireOpen();
+    if (current_ < 0)
+        throw Error(QStringLiteral("Veri kümesinde kayıt yok."));
+}
+
+int DataSet::column(const QString& name) const {
+    const int index = rows_.columnIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("'%1' alanı bulunamadı.").arg(name));
+    return index;
+}
+
+QVariant DataSet::value(const QString& name) const {
+    if (!isOpen() || current_ < 0)
+        return {};
+    const int col = column(name);
+    if (isEditing())
+        return edit_[static_cast<size_t>(col)];
+    return rows_.value(static_cast<size_t>(current_), col);
+}
+
+QString DataSet::text(const QString& name) const { return value(name).toString(); }
+
+QVariant DataSet::valueAt(int row, int col) const {
+    if (row == current_ && isEditing())
+        return edit_[static_cast<size_t>(col)];
+    return rows_.value(static_cast<size_t>(row), col);
+}
+
+void DataSet::setValue(const QString& name, const QVariant& value) {
+    requireRow();
+    const int col = column(name);
+    const QVariant coerced = coerce(rows_.columns()[static_cast<size_t>(col)], value);
+    if (!isEditing())
+        edit();
+    edit_[static_cast<size_t>(col)] = coerced;
+    emit rowChanged(current_);
+    if (!details_.empty() && name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+        for (DataSet* d : details_)
+            d->masterMoved();
+}
+
+void DataSet::edit() {
+    requireRow();
+    if (isEditing())
+        return;
+    edit_ = rows_.values(static_cast<size_t>(current_));
+    old_ = edit_;
+    setState(State::Edit);
+}
+
+void DataSet::insert() {
+    requireOpen();
+    postIfEditing();
+    QVariant id;
+    if (!generator_.isEmpty()) {
+        Statement& s = statement(generatorStatement_,
+                                 {QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator_)}, "generator");
+        auto cursor = s.open({});
+        std::vector<unsigned char> out(s.outputLength());
+        fetchNext(cursor.get(), out.data());
+        RowStore one;
+        one.reset(s.outputColumns());
+        one.append(one.encodeMessage(out.data(), {}));
+        closeCursor(cursor);
+        id = one.value(0, 0);
+    }
+    edit_.assign(rows_.columns().size(), QVariant());
+    old_.assign(rows_.columns().size(), QVariant());
+    const int at = std::max(current_, 0);
+    rows_.insert(static_cast<size_t>(at), rows_.encodeValues(edit_));
+    current_ = at;
+    setState(State::Insert);
+    emit rowInserted(at);
+    if (id.isValid())
+        edit_[static_cast<size_t>(column(keyField_))] = coerce(rows_.columns()[static_cast<size_t>(column(keyField_))], id);
+    setCurrent(at);
+}
+
+std::optional<QVariant> DataSet::ownValue(const QString& name) const {
+    const int col = rows_.columnIndex(name);
+    if (col < 0)
+        return std::nullopt;
+    return isEditing() ? edit_[static_cast<size_t>(col)] : rows_.value(static_cast<size_t>(current_), col);
+}
+
+std::vector<QVariant> DataSet::bind(const Statement& s, Purpose purpose) const {
+    std::vector<QVariant> values;
+    for (const QString& name : s.parameterNames()) {
+        if (purpose == Purpose::Select) {
+            if (params_.contains(name))
+                values.push_back(params_.value(name));
+            else if (master_ && master_->isOpen() && master_->hasField(name))
+                values.push_back(master_->value(name));
+            else
+                values.emplace_back();
+            continue;
+        }
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            const int col = rows_.columnIndex(name.mid(4));
+            if (col >= 0) {
+                values.push_back(old_.empty() ? rows_.value(static_cast<size_t>(current_), col)
+                                              : old_[static_cast<size_t>(col)]);
+                continue;
+            }
+        }
+        if (purpose == Purpose::Refresh && master_ && master_->isOpen() && master_->hasField(name)) {
+            values.push_back(master_->value(name));
+            continue;
+        }
+        if (auto own = ownValue(name)) {
+            values.push_back(*own);
+            continue;
+        }
+        values.push_back(params_.value(name));
+    }
+    return values;
+}
+
+std::optional<RowStore::Encoded> DataSet::readBack() {
+    if (refreshLines_.isEmpty())
+        return std::nullopt;
+    Statement& s = statement(refresh_, refreshLines_, "refresh");
+    auto cursor = s.open(bind(s, Purpose::Refresh));
+    std::vector<unsigned char> out(s.outputLength());
+    const bool found = fetchNext(cursor.get(), out.data());
+    std::optional<RowStore::Encoded> row;
+    if (found) {
+        RowStore one;
+        one.reset(s.outputColumns());
+        const auto encoded = one.encodeMessage(out.data(), s.blobContext());
+        one.append(encoded);
+        // The refresh text may list its columns in another order than the select.
+        std::vector<QVariant> values(rows_.columns().size());
+        for (size_t i = 0; i < rows_.columns().size(); ++i) {
+            const int from = one.columnIndex(rows_.columns()[i].name);
+            if (from >= 0)
+                values[i] = one.value(0, from);
+        }
+        row = rows_.encodeValues(values);
+    }
+    closeCursor(cursor);
+    return row;
+}
+
+void DataSet::post() {
+    requireRow();
+    if (!isEditing())
+        return;
+    const bool inserting = state_ == State::Insert;
+    Statement& s = inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
+    s.execute(bind(s, Purpose::Modify));
+    // The row is now in the database as edited; the refresh text finds it by its key as written.
+    old_ = edit_;
+    const auto fresh = readBack();
+    rows_.replace(static_cast<size_t>(current_), fresh ? *fresh : rows_.encodeValues(edit_));
+    edit_.clear();
+    old_.clear();
+    setState(State::Browse);
+    emit rowChanged(current_);
+    for (DataSet* d : details_)
+        d->masterMoved();
+}
+
+void DataSet::cancel() {
+    if (!isEditing())
+        return;
+    const bool inserting = state_ == State::Insert;
+    edit_.clear();
+    old_.clear();
+    setState(State::Browse);
+    if (inserting) {
+        const int gone = current_;
+        rows_.erase(static_cast<size_t>(gone));
+        emit rowRemoved(gone);
+        setCurrent(std::min(gone, recordCount() - 1));
+    } else {
+        emit rowChanged(current_);
+        for (DataSet* d : details_)
+            d->masterMoved();
+    }
+}
+
+void DataSet::postIfEditing() {
+    if (isEditing())
+        post();
+}
+
+void DataSet::cancelIfEditing() {
+    if (isEditing())
+        cancel();
+}
+
+void DataSet::remove() {
+    requireRow();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == State::Edit) {
+        edit_.clear();
+        old_.clear();
+        setState(State::Browse);
+    }
+    Statement& s = statement(delete_, deleteLines_, "delete");
+    s.execute(bind(s, Purpose::Modify));
+    const int gone = current_;
+    rows_.erase(static_cast<size_t>(gone));
+    emit rowRemoved(gone);
+    if (gone >= recordCount())
+        fetchMore(1);
+    setCurrent(std::min(gone, recordCount() - 1));
+}
+
+void DataSet::refreshRow() {
+    requireRow();
+    cancelIfEditing();
+    if (const auto fresh = readBack()) {
+        rows_.replace(static_cast<size_t>(current_), *fresh);
+        emit rowChanged(current_);
+    }
+}
+
+void DataSet::fullRefresh() {
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    std::optional<RowStore::Encoded> remembered;
+    if (current_ >= 0 && !isEditing())
+        remembered = readBack();
+
+    const QVariant masterKeyBefore = keyValue();
+    QSignalBlocker quiet(this);
+    Ref<Firebird::IResultSet> old = std::move(cursor_);
+    closeCursor(old);
+    rows_.clear();
+    edit_.clear();
+    old_.clear();
+    state_ = State::Browse;
+    openCursor();
+    fetchOne();
+    current_ = isEmpty() ? -1 : 0;
+
+    if (remembered) {
+        RowStore probe;
+        probe.reset(rows_.columns());
+        probe.append(*remembered);
+        const int count = static_cast<int>(rows_.columns().size());
+        auto matches = [&](int row) {
+            for (int c = 0; c < count; ++c)
+                if (!rows_.columns()[static_cast<size_t>(c)].isLargeObject() &&
+                    rows_.cell(static_cast<size_t>(row), c) != probe.cell(0, c))
+                    return false;
+            return true;
+        };
+        for (int row = 0;; ++row) {
+            if (row >= recordCount() && fetchMore(256) == 0)
+                break;
+            if (matches(row)) {
+                current_ = row;
+                break;
+            }
+        }
+    }
+    quiet.unblock();
+    emit reset();
+    emit stateChanged(state_);
+    emit currentChanged(current_);
+    if (!sameValue(masterKeyBefore, keyValue()))
+        for (DataSet* d : details_)
+            d->masterMoved();
+}
+
+QVariant DataSet::keyValue() const {
+    if (current_ < 0 || !hasField(QStringLiteral("ID")))
+        return {};
+    return value(QStringLiteral("ID"));
+}
+
+void DataSet::setState(State s) {
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged(s);
+}
+
+} // namespace db

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "db/rowstore.h"
+#include "db/statement.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+namespace db {
+
+class Transaction;
+
+// A cursor over the rows of a select text, read as they are needed, with
+// browse, edit and insert states. Posting runs the insert or update text and
+// reads the row back through the refresh text; deleting runs the delete text.
+// In those texts ":OLD_X" is column X as read from the database and ":X" the
+// row's current value; the select text takes the parameters set on the data
+// set or, for a detail, the master's current values of the same names.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit DataSet(Transaction& transaction, QObject* parent = nullptr);
+    ~DataSet() override;
+
+    Transaction& transaction() const { return transaction_; }
+
+    void setSelectSql(const QStringList& lines);
+    void setRefreshSql(const QStringList& lines);
+    void setInsertSql(const QStringList& lines);
+    void setUpdateSql(const QStringList& lines);
+    void setDeleteSql(const QStringList& lines);
+    const QStringList& selectSql() const { return selectLines_; }
+    const QStringList& refreshSql() const { return refreshLines_; }
+    const QStringList& insertSql() const { return insertLines_; }
+    const QStringList& updateSql() const { return updateLines_; }
+    const QStringList& deleteSql() const { return deleteLines_; }
+    void setKeyField(const QString& name) { keyField_ = name; }
+    void setGenerator(const QString& name) { generator_ = name; }
+    void setMaster(DataSet* master);
+
+    // Parameters of the select text, by name or by position ("the first parameter").
+    void prepare();
+    QStringList parameterNames();
+    void setParam(const QString& name, const QVariant& value);
+    void setParam(int index, const QVariant& value);
+
+    void open();
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }
+
+    // Rows read so far (a row being inserted included).
+    int recordCount() const { return static_cast<int>(rows_.size()); }
+    bool isEmpty() const { return rows_.size() == 0; }
+    bool allFetched() const { return !cursor_; }
+    // Reads up to `count` more rows from the cursor; returns how many came.
+    int fetchMore(int count);
+    void fetchAll();
+
+    int currentRow() const { return current_; }
+    // Moves to a row, reading rows up to it as needed; false when there is no such row.
+    bool moveTo(int row);
+    void first() { moveTo(0); }
+    bool next() { return moveTo(current_ + 1); }
+    void last();
+    // First row whose column equals the value exactly; stays put when none does.
+    bool locate(const QString& column, const QVariant& value);
+
+    const std::vector<ColumnInfo>& columns() const { return rows_.columns(); }
+    int fieldIndex(const QString& name) const { return rows_.columnIndex(name); }
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    // The current row's value (the pending edit while editing).
+    QVariant value(const QString& name) const;
+    QString text(const QString& name) const;
+    // Any read row's value, for views over the data set.
+    QVariant valueAt(int row, int column) const;
+    // Sets a column of the current row, starting an edit when browsing.
+    void setValue(const QString& name, const QVariant& value);
+
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    void postIfEditing();
+    void cancelIfEditing();
+    // Re-reads the current row through the refresh text, in place.
+    void refreshRow();
+    // Re-reads the current row, reopens and moves back to that row.
+    void fullRefresh();
+
+signals:
+    void reset();
+    void rowsAppended(int first, int last);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged(db::DataSet::State state);
+
+private:
+    friend class Database;
+    enum class Purpose { Select, Refresh, Modify };
+
+    void requireOpen() const;
+    void requireRow() const;
+    int column(const QString& name) const;
+    Statement& statement(std::unique_ptr<Statement>& slot, const QStringList& lines, const char* what);
+    std::vector<QVariant> bind(const Statement& s, Purpose purpose) const;
+    std::optional<QVariant> ownValue(const QString& name) const;
+    std::optional<RowStore::Encoded> readBack();
+    void openCursor();
+    bool fetchOne();
+    void setState(State s);
+    void setCurrent(int row);
+    void masterMoved();
+    QVariant keyValue() const;
+    void releaseStatements();
+    void closeQuietly();
+
+    Transaction& transaction_;
+    QStringList selectLines_, refreshLines_, insertLines_, updateLines_, deleteLines_;
+    QString keyField_;
+    QString generator_;
+    DataSet* master_ = nullptr;
+    std::vector<DataSet*> details_;
+    QVariant masterKey_;
+    QHash<QString, QVariant> params_;
+
+    std::unique_ptr<Statement> select_, refresh_, insert_, update_, delete_, generatorStatement_;
+    Ref<Firebird::IResultSet> cursor_;
+    std::vector<unsigned char> buffer_;
+    RowStore rows_;
+    int current_ = -1;
+    State state_ = State::Inactive;
+    std::vector<QVariant> edit_;
+    std::vector<QVariant> old_;
+};
+
+} // namespace db

@@ -1,0 +1,285 @@
+#include "db/rowstore.h"
+
+#include "core/cp1254.h"
+#include "db/error.h"
+#include "db/fbtime.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+constexpr size_t kBlockSize = 1 << 20;
+
+template <class T> T get(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class T> void add(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+size_t fixedSize(Kind k) {
+    switch (k) {
+    case Kind::Int:
+    case Kind::Int64:
+    case Kind::Scaled:
+    case Kind::Double:
+    case Kind::Timestamp:
+        return 8;
+    case Kind::Date:
+    case Kind::Time:
+        return 4;
+    case Kind::Bool:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool isText(Kind k) { return k == Kind::Text || k == Kind::FixedText || k == Kind::Blob; }
+
+void addText(std::string& out, const char* bytes, size_t length) {
+    add(out, static_cast<quint32>(length));
+    out.append(bytes, length);
+}
+
+QByteArray readBlob(const BlobContext& blobs, ISC_QUAD id) {
+    QByteArray bytes;
+    call([&](auto* st) {
+        Ref<Firebird::IBlob> blob(blobs.attachment->openBlob(st, blobs.transaction, &id, 0, nullptr));
+        char buffer[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(st, sizeof buffer, buffer, &got);
+            if (rc == Firebird::IStatus::RESULT_NO_DATA)
+                break;
+            bytes.append(buffer, got);
+        }
+        blob->close(st);
+        blob.release();
+    });
+    return bytes;
+}
+
+double scaleFactor(int scale) { return std::pow(10.0, -scale); }
+
+} // namespace
+
+void RowStore::reset(std::vector<ColumnInfo> columns) {
+    clear();
+    columns_ = std::move(columns);
+}
+
+void RowStore::clear() {
+    rows_.clear();
+    blocks_.clear();
+    blockUsed_ = blockSize_ = 0;
+}
+
+int RowStore::columnIndex(const QString& name) const {
+    for (size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+RowStore::Encoded RowStore::encodeMessage(const unsigned char* m, const BlobContext& blobs) const {
+    Encoded out;
+    out.reserve(64);
+    for (const ColumnInfo& c : columns_) {
+        const bool null = get<short>(reinterpret_cast<const char*>(m + c.nullOffset)) != 0;
+        out.push_back(null ? 0 : 1);
+        if (null)
+            continue;
+        const char* p = reinterpret_cast<const char*>(m + c.offset);
+        switch (c.sqlType) {
+        case SQL_SHORT:
+            add<qint64>(out, get<short>(p));
+            break;
+        case SQL_LONG:
+            add<qint64>(out, get<int>(p));
+            break;
+        case SQL_INT64:
+            add<qint64>(out, get<qint64>(p));
+            break;
+        case SQL_FLOAT:
+            add<double>(out, get<float>(p));
+            break;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            add<double>(out, get<double>(p));
+            break;
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+            out.append(p, 4);
+            break;
+        case SQL_TIMESTAMP:
+            out.append(p, 8);
+            break;
+        case SQL_BOOLEAN:
+            out.push_back(*p ? 1 : 0);
+            break;
+        case SQL_TEXT: {
+            size_t n = c.length;
+            while (n > 0 && p[n - 1] == ' ')
+                --n;
+            addText(out, p, n);
+            break;
+        }
+        case SQL_VARYING:
+            addText(out, p + 2, get<unsigned short>(p));
+            break;
+        case SQL_BLOB: {
+            const QByteArray bytes = readBlob(blobs, get<ISC_QUAD>(p));
+            addText(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
+RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) const {
+    Encoded out;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const ColumnInfo& c = columns_[i];
+        const QVariant& v = i < values.size() ? values[i] : QVariant();
+        const bool null = v.isNull() || !v.isValid();
+        out.push_back(null ? 0 : 1);
+        if (null)
+            continue;
+        switch (c.kind) {
+        case Kind::Int:
+        case Kind::Int64:
+            add<qint64>(out, v.toLongLong());
+            break;
+        case Kind::Scaled:
+            add<qint64>(out, std::llround(v.toDouble() * scaleFactor(c.scale)));
+            break;
+        case Kind::Double:
+            add<double>(out, v.toDouble());
+            break;
+        case Kind::Date:
+            add<ISC_DATE>(out, toIscDate(v.toDate()));
+            break;
+        case Kind::Time:
+            add<ISC_TIME>(out, toIscTime(v.toTime()));
+            break;
+        case Kind::Timestamp: {
+            const QDateTime dt = v.toDateTime();
+            add<ISC_DATE>(out, toIscDate(dt.date()));
+            add<ISC_TIME>(out, toIscTime(dt.time()));
+            break;
+        }
+        case Kind::Bool:
+            out.push_back(v.toBool() ? 1 : 0);
+            break;
+        case Kind::Text:
+        case Kind::FixedText:
+        case Kind::Blob: {
+            const QByteArray bytes = core::encodeCp1254(v.toString());
+            addText(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+const char* RowStore::store(const Encoded& row) {
+    const size_t n = row.size();
+    if (blocks_.empty() || blockUsed_ + n > blockSize_) {
+        blockSize_ = std::max(kBlockSize, n);
+        blocks_.push_back(std::make_unique<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    char* at = blocks_.back().get() + blockUsed_;
+    std::memcpy(at, row.data(), n);
+    blockUsed_ += n;
+    return at;
+}
+
+void RowStore::append(const Encoded& row) { rows_.push_back(store(row)); }
+
+void RowStore::insert(size_t at, const Encoded& row) {
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), store(row));
+}
+
+void RowStore::replace(size_t at, const Encoded& row) { rows_[at] = store(row); }
+
+void RowStore::erase(size_t at) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at)); }
+
+size_t RowStore::cellSize(const char* cell, int column) const {
+    if (!cell[0])
+        return 1;
+    const Kind k = columns_[static_cast<size_t>(column)].kind;
+    if (isText(k))
+        return 1 + 4 + get<quint32>(cell + 1);
+    return 1 + fixedSize(k);
+}
+
+const char* RowStore::cellStart(const char* row, int column) const {
+    const char* p = row;
+    for (int i = 0; i < column; ++i)
+        p += cellSize(p, i);
+    return p;
+}
+
+size_t RowStore::rowSize(const char* row) const {
+    return static_cast<size_t>(cellStart(row, static_cast<int>(columns_.size())) - row);
+}
+
+bool RowStore::isNull(size_t row, int column) const { return !cellStart(rows_[row], column)[0]; }
+
+std::string_view RowStore::cell(size_t row, int column) const {
+    const char* p = cellStart(rows_[row], column);
+    return {p, cellSize(p, column)};
+}
+
+RowStore::Encoded RowStore::encoded(size_t row) const { return Encoded(rows_[row], rowSize(rows_[row])); }
+
+QVariant RowStore::value(size_t row, int column) const {
+    const char* p = cellStart(rows_[row], column);
+    if (!p[0])
+        return {};
+    ++p;
+    const ColumnInfo& c = columns_[static_cast<size_t>(column)];
+    switch (c.kind) {
+    case Kind::Int:
+        return static_cast<int>(get<qint64>(p));
+    case Kind::Int64:
+        return static_cast<qlonglong>(get<qint64>(p));
+    case Kind::Scaled:
+        return static_cast<double>(get<qint64>(p)) / scaleFactor(c.scale);
+    case Kind::Double:
+        return get<double>(p);
+    case Kind::Date:
+        return fromIscDate(get<ISC_DATE>(p));
+    case Kind::Time:
+        return fromIscTime(get<ISC_TIME>(p));
+    case Kind::Timestamp:
+        return QDateTime(fromIscDate(get<ISC_DATE>(p)), fromIscTime(get<ISC_TIME>(p + 4)));
+    case Kind::Bool:
+        return *p != 0;
+    case Kind::Text:
+    case Kind::FixedText:
+    case Kind::Blob:
+        return core::decodeCp1254(QByteArrayView(p + 4, get<quint32>(p)));
+    }
+    return {};
+}
+
+std::vector<QVariant> RowStore::values(size_t row) const {
+    std::vector<QVariant> out(columns_.size());
+    for (size_t i = 0; i < columns_.size(); ++i)
+        out[i] = value(row, static_cast<int>(i));
+    return out;
+}
+
+} // namespace db

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "db/columns.h"
+
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+// The rows a data set has read, packed tightly: per column a null flag and
+// the value (numbers and dates fixed-size, text as its cp1254 bytes), in
+// large shared blocks. A hundred thousand receivables fit in a few tens of
+// megabytes instead of one heap object per cell.
+class RowStore {
+public:
+    using Encoded = std::string;
+
+    void reset(std::vector<ColumnInfo> columns);
+    const std::vector<ColumnInfo>& columns() const { return columns_; }
+    int columnIndex(const QString& name) const; // without regard to case; -1 when missing
+
+    size_t size() const { return rows_.size(); }
+    void clear();
+
+    // Packs one fetched Firebird message; text blobs are read through `blobs`.
+    Encoded encodeMessage(const unsigned char* message, const BlobContext& blobs) const;
+    // Packs values given per column (already coerced to the columns' kinds).
+    Encoded encodeValues(const std::vector<QVariant>& values) const;
+
+    void append(const Encoded& row);
+    void insert(size_t at, const Encoded& row);
+    void replace(size_t at, const Encoded& row);
+    void erase(size_t at);
+
+    QVariant value(size_t row, int column) const;
+    bool isNull(size_t row, int column) const;
+    std::vector<QVariant> values(size_t row) const;
+    // The packed bytes of one cell, for exact comparisons.
+    std::string_view cell(size_t row, int column) const;
+    Encoded encoded(size_t row) const;
+
+private:
+    const char* store(const Encoded& row);
+    const char* cellStart(const char* row, int column) const;
+    size_t cellSize(const char* cell, int column) const;
+    size_t rowSize(const char* row) const;
+
+    std::vector<ColumnInfo> columns_;
+    std::vector<const char*> rows_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockUsed_ = 0;
+    size_t blockSize_ = 0;
+};
+
+} // namespace db

@@ -1,0 +1,75 @@
+#include "db/transaction.h"
+
+#include "db/database.h"
+#include "db/dataset.h"
+#include "db/error.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, isc_tpb_read_committed,
+                              isc_tpb_rec_version};
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.transactions_.push_back(this); }
+
+Transaction::~Transaction() {
+    auto& list = db_.transactions_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // A transaction left running ends as the connection would end it: committed.
+    if (active()) {
+        try {
+            commit();
+        } catch (const Error&) {
+            handle_.reset();
+        }
+    }
+}
+
+void Transaction::start() {
+    if (active())
+        return;
+    Firebird::IAttachment* att = db_.handle();
+    handle_ = Ref<Firebird::ITransaction>(call([&](auto* st) { return att->startTransaction(st, sizeof kTpb, kTpb); }));
+}
+
+Firebird::ITransaction* Transaction::handle() {
+    start();
+    return handle_.get();
+}
+
+void Transaction::closeDataSets() {
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this)
+            ds->close();
+}
+
+void Transaction::commit() {
+    if (!active())
+        return;
+    closeDataSets();
+    call([&](auto* st) { handle_->commit(st); });
+    handle_.release();
+}
+
+void Transaction::rollback() {
+    if (!active())
+        return;
+    closeDataSets();
+    call([&](auto* st) { handle_->rollback(st); });
+    handle_.release();
+}
+
+void Transaction::commitRetaining() {
+    if (active())
+        call([&](auto* st) { handle_->commitRetaining(st); });
+}
+
+void Transaction::rollbackRetaining() {
+    if (active())
+        call([&](auto* st) { handle_->rollbackRetaining(st); });
+}
+
+} // namespace db

@@ -1,0 +1,81 @@
+// belvortakip-db: makes and fills database folders for the program.
+#include "core/settings.h"
+#include "data/dbfolder.h"
+#include "data/demo.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTextStream>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "Kullanım:\n"
+    "  belvortakip-db create KLASÖR\n"
+    "  belvortakip-db add-company KLASÖR KOD \"ÜNVAN\"\n"
+    "  belvortakip-db add-user KLASÖR KULLANICI_ADI \"ADI SOYADI\"   (şifre standart girişten, bir satır)\n"
+    "  belvortakip-db demo KLASÖR KOD ADET\n"
+    "  belvortakip-db settings PROGRAM_KLASÖRÜ KLASÖR\n";
+
+int usage() {
+    std::cerr << kUsage;
+    return 2;
+}
+
+QString readPasswordLine() {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+int run(const QStringList& args) {
+    if (args.size() < 2)
+        return usage();
+    const QString command = args[0];
+    const QString appDir = QCoreApplication::applicationDirPath();
+    data::DatabaseFolder folder(args[1], core::readAdminCredentials(appDir));
+
+    if (command == QLatin1String("create") && args.size() == 2) {
+        folder.create();
+        std::cout << "Veri tabanı klasörü hazır: " << folder.folder().toStdString() << '\n';
+    } else if (command == QLatin1String("add-company") && args.size() == 4) {
+        const QString name = folder.addCompany(args[2], args[3], QDateTime::currentDateTime());
+        std::cout << name.toStdString() << '\n';
+    } else if (command == QLatin1String("add-user") && args.size() == 4) {
+        folder.addUser(args[2], args[3], readPasswordLine());
+        std::cout << "Kullanıcı eklendi: " << args[2].toStdString() << '\n';
+    } else if (command == QLatin1String("demo") && args.size() == 4) {
+        bool ok = false;
+        const int count = args[3].toInt(&ok);
+        if (!ok || count < 0)
+            throw std::runtime_error("Adet sıfır ya da pozitif bir tamsayı olmalı.");
+        const auto made = data::fillDemo(folder.companyDatabase(args[2]), folder.credentials(), count,
+                                         QDate::currentDate());
+        std::cout << made.receivables << " alacak, " << made.notes << " görüşme notu, " << made.promises
+                  << " ödeme sözü eklendi.\n";
+    } else if (command == QLatin1String("settings") && args.size() == 3) {
+        core::writeDatabaseSettings(args[1], args[2]);
+        std::cout << "Ayar yazıldı: " << core::databaseSettingsPath(args[1]).toStdString() << '\n';
+    } else {
+        return usage();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments().mid(1));
+    } catch (const std::exception& e) {
+        std::cerr << "belvortakip-db: " << e.what() << '\n';
+        return 1;
+    }
+}
