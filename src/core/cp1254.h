@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace core {
+
+// Raised when text holds a character that the Turkish code page cannot store.
+class EncodingError : public std::runtime_error {
+public:
+    explicit EncodingError(char32_t character);
+    char32_t character() const { return character_; }
+
+private:
+    char32_t character_;
+};
+
+// Every byte maps to its own character, so bytes survive a decode/encode round trip.
+QString decodeCp1254(QByteArrayView bytes);
+QByteArray encodeCp1254(const QString& text);
+
+// The first character (a whole code point) that cp1254 cannot hold, if any.
+std::optional<char32_t> firstCharOutsideCp1254(const QString& text);
+bool fitsCp1254(const QString& text);
+
+// Turkish casing: i/İ and ı/I are pairs of their own.
+QString turkishUpper(const QString& text);
+QString turkishLower(const QString& text);
+bool turkishEqualsIgnoreCase(const QString& a, const QString& b);
+
+} // namespace core

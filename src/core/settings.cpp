@@ -1,0 +1,151 @@
+#include "core/settings.h"
+
+#include "core/inifile.h"
+#include "core/passwordcodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+const QString kDatabaseSection = QStringLiteral("DB_YOL");
+const QString kDatabaseFolderKey = QStringLiteral("Veri Tabanı Yol");
+const QString kAdminSection = QStringLiteral("DB_YONETICI");
+const QString kSignInSection = QStringLiteral("ACILIS");
+
+// Joins names onto folder; for a local folder each missing name is looked up again
+// without regard to case.
+QString resolveInFolder(const QString& folder, const QStringList& names) {
+    QString path = folder;
+    bool probe = !isRemoteFolder(folder);
+    for (const QString& name : names) {
+        QString next = path + QLatin1Char('/') + name;
+        if (probe && !QFileInfo::exists(next)) {
+            const QDir dir(path.isEmpty() ? QStringLiteral("/") : path);
+            const QStringList entries = dir.entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            const auto match = std::find_if(entries.begin(), entries.end(), [&name](const QString& entry) {
+                return QString::compare(entry, name, Qt::CaseInsensitive) == 0;
+            });
+            if (match != entries.end()) {
+                next = path + QLatin1Char('/') + *match;
+            } else {
+                probe = false;
+            }
+        }
+        path = next;
+    }
+    return path;
+}
+
+} // namespace
+
+SettingsError::SettingsError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+QString settingsFolder(const QString& appDir) {
+    return appDir + QStringLiteral("/Ayarlar");
+}
+
+QString databaseSettingsPath(const QString& appDir) {
+    return settingsFolder(appDir) + QStringLiteral("/Db_Ayar.ini");
+}
+
+QString signInSettingsPath(const QString& appDir) {
+    return settingsFolder(appDir) + QStringLiteral("/Acilis.ini");
+}
+
+QString readDatabaseFolder(const QString& appDir) {
+    QString folder = readProfileString(databaseSettingsPath(appDir), kDatabaseSection, kDatabaseFolderKey);
+    if (folder.endsWith(u'/') || folder.endsWith(u'\\')) {
+        folder.chop(1);
+    }
+    return folder;
+}
+
+void writeDatabaseSettings(const QString& appDir, const QString& folder) {
+    // A failure here shows up as the write error of the file itself.
+    QDir().mkpath(settingsFolder(appDir));
+    writeProfileString(databaseSettingsPath(appDir), kDatabaseSection, kDatabaseFolderKey, folder);
+}
+
+AdminCredentials readAdminCredentials(const QString& appDir) {
+    const IniFile ini(databaseSettingsPath(appDir));
+    AdminCredentials credentials{ini.value(kAdminSection, QStringLiteral("KULLANICI")),
+                                 ini.value(kAdminSection, QStringLiteral("SIFRE"))};
+    if (credentials.user.isEmpty()) {
+        credentials.user = QStringLiteral("SYSDBA");
+    }
+    if (credentials.password.isEmpty()) {
+        credentials.password = QStringLiteral("zoprifant");
+    }
+    return credentials;
+}
+
+RememberedSignIn readRememberedSignIn(const QString& appDir) {
+    const IniFile ini(signInSettingsPath(appDir));
+    RememberedSignIn signIn;
+    const QString remember = ini.value(kSignInSection, QStringLiteral("ANIMSA"));
+    if (remember == QLatin1String("True")) {
+        signIn.remember = true;
+    } else if (remember == QLatin1String("False")) {
+        signIn.remember = false;
+    }
+    signIn.company = ini.value(kSignInSection, QStringLiteral("FIRMA"));
+    signIn.user = ini.value(kSignInSection, QStringLiteral("KULLANICI"));
+    signIn.password = DecodePassword(ini.value(kSignInSection, QStringLiteral("SIFRE")));
+    return signIn;
+}
+
+void writeRememberedSignIn(const QString& appDir, bool remember, const QString& company, const QString& user,
+                           const QString& password) {
+    const QString encoded = remember ? EncodePassword(password) : QString();
+    IniFile ini(signInSettingsPath(appDir));
+    ini.setValue(kSignInSection, QStringLiteral("ANIMSA"),
+                 remember ? QStringLiteral("True") : QStringLiteral("False"));
+    ini.setValue(kSignInSection, QStringLiteral("FIRMA"), remember ? company : QString());
+    ini.setValue(kSignInSection, QStringLiteral("KULLANICI"), remember ? user : QString());
+    ini.setValue(kSignInSection, QStringLiteral("SIFRE"), encoded);
+    // The file holds the password, so nobody else should read it.
+    ini.save(FileMode::OwnerOnly);
+}
+
+bool isRemoteFolder(const QString& folder) {
+    const qsizetype colon = folder.indexOf(u':');
+    if (colon < 0) {
+        return false;
+    }
+    const qsizetype slash = folder.indexOf(u'/');
+    if (slash >= 0 && slash < colon) {
+        return false;
+    }
+    const bool driveLetter = colon == 1 && folder.front().isLetter();
+    return !driveLetter;
+}
+
+void checkBareFileName(const QString& dataYol) {
+    if (dataYol.isEmpty() || dataYol.contains(u'/') || dataYol.contains(u'\\') ||
+        dataYol.contains(QLatin1String(".."))) {
+        throw SettingsError(
+            QStringLiteral("Veri tabanı adı geçersiz: '%1'. Ad klasör ayırıcı ya da '..' içeremez.")
+                .arg(dataYol));
+    }
+}
+
+QString catalogueDatabasePath(const QString& folder) {
+    return resolveInFolder(folder, {QStringLiteral("FIRMA.FDB")});
+}
+
+QString companyDatabasePath(const QString& folder, const QString& dataYol) {
+    checkBareFileName(dataYol);
+    return resolveInFolder(folder, {dataYol + QStringLiteral(".Fdb")});
+}
+
+QString templateDatabasePath(const QString& folder) {
+    return resolveInFolder(folder, {QStringLiteral("Bos_Data"), QStringLiteral("DATA.FDB")});
+}
+
+} // namespace core
