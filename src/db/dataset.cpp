@@ -304,7 +304,8 @@ void DataSet::insert() {
     }
     edit_.assign(rows_.columns().size(), QVariant());
     old_.assign(rows_.columns().size(), QVariant());
-    const int at = std::max(current_, 0);
+    // New rows stand after the current one, so rows added one after another keep their order.
+    const int at = current_ + 1;
     rows_.insert(static_cast<size_t>(at), rows_.encodeValues(edit_));
     current_ = at;
     setState(State::Insert);
