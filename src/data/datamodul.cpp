@@ -14,14 +14,17 @@ const QStringList kCardSelect = {
     QStringLiteral("SP_SORGU.OP_SONRAKI_TARIH"), QStringLiteral("from BELVOR"),
     QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)")};
 
-const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),       QStringLiteral("BELVOR_ID"),
-                                        QStringLiteral("NOTLAR"),   QStringLiteral("HATIRLATMA_TARIHI"),
-                                        QStringLiteral("GORUSME_SONUCU"), QStringLiteral("KULLANICI"),
+const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),
+                                        QStringLiteral("BELVOR_ID"),
+                                        QStringLiteral("NOTLAR"),
+                                        QStringLiteral("HATIRLATMA_TARIHI"),
+                                        QStringLiteral("GORUSME_SONUCU"),
+                                        QStringLiteral("KULLANICI"),
                                         QStringLiteral("KAYIT_TARIH")};
 
-const QStringList kOdemeColumns = {QStringLiteral("ID"),        QStringLiteral("BELVOR_ID"),
+const QStringList kOdemeColumns = {QStringLiteral("ID"),           QStringLiteral("BELVOR_ID"),
                                    QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KULLANICI"),
-                                   QStringLiteral("ODEME_TUTAR"), QStringLiteral("ODEME_TARIHI")};
+                                   QStringLiteral("ODEME_TUTAR"),  QStringLiteral("ODEME_TARIHI")};
 
 QStringList deleteText(const QString& table) {
     return {QStringLiteral("DELETE FROM"), table, QStringLiteral("WHERE"), QStringLiteral("ID = :OLD_ID")};
@@ -32,7 +35,8 @@ QStringList updateCompany(const QString& table, const QStringList& columns) {
 }
 
 void setUpReceivables(db::DataSet& ds) {
-    ds.setRefreshSql(kCardSelect + QStringList{QStringLiteral("WHERE"), QStringLiteral("BELVOR.ID = :OLD_ID")});
+    ds.setRefreshSql(kCardSelect +
+                     QStringList{QStringLiteral("WHERE"), QStringLiteral("BELVOR.ID = :OLD_ID")});
     ds.setInsertSql(insertText(QStringLiteral("BELVOR"), belvorColumns()));
     ds.setUpdateSql(updateCompany(QStringLiteral("BELVOR"), belvorColumns()));
     ds.setDeleteSql(deleteText(QStringLiteral("BELVOR")));
@@ -42,7 +46,8 @@ void setUpReceivables(db::DataSet& ds) {
 void setUpDetail(db::DataSet& ds, const QString& table, const QString& order, const QStringList& columns,
                  db::DataSet& master) {
     const QString lower = table.toLower();
-    ds.setSelectSql({QStringLiteral("select * from %1").arg(lower), QStringLiteral("where belvor_id=:id"), order});
+    ds.setSelectSql(
+        {QStringLiteral("select * from %1").arg(lower), QStringLiteral("where belvor_id=:id"), order});
     ds.setRefreshSql({QStringLiteral("select * from %1").arg(lower), QStringLiteral("where(  belvor_id=:id"),
                       QStringLiteral(") and (  %1.ID = :OLD_ID").arg(table), QStringLiteral(")")});
     ds.setInsertSql(insertText(table, columns));

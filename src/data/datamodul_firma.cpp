@@ -9,24 +9,37 @@ TFrm_DataModule_Firma* Frm_DataModule_Firma = nullptr;
 
 namespace {
 
-const QStringList kFirmaColumns = {
-    QStringLiteral("ID"),          QStringLiteral("FIRMA_KODU"),    QStringLiteral("UNVANI"),
-    QStringLiteral("ADRES_1"),     QStringLiteral("ADRES_2"),       QStringLiteral("POSTA_KODU"),
-    QStringLiteral("ILCE"),        QStringLiteral("IL"),            QStringLiteral("TELEFON_1"),
-    QStringLiteral("TELEFON_2"),   QStringLiteral("FAKS"),          QStringLiteral("GSM"),
-    QStringLiteral("VERGI_DAIRESI"), QStringLiteral("VERGI_NO"),    QStringLiteral("WEB_ADRESI"),
-    QStringLiteral("EMAIL_ADRESI"), QStringLiteral("OZEL_ALAN_1"),  QStringLiteral("OZEL_ALAN_2"),
-    QStringLiteral("OZEL_ALAN_3"), QStringLiteral("OZEL_ALAN_4"),   QStringLiteral("DATA_YOL"),
-    QStringLiteral("NOTLAR")};
+const QStringList kFirmaColumns = {QStringLiteral("ID"),
+                                   QStringLiteral("FIRMA_KODU"),
+                                   QStringLiteral("UNVANI"),
+                                   QStringLiteral("ADRES_1"),
+                                   QStringLiteral("ADRES_2"),
+                                   QStringLiteral("POSTA_KODU"),
+                                   QStringLiteral("ILCE"),
+                                   QStringLiteral("IL"),
+                                   QStringLiteral("TELEFON_1"),
+                                   QStringLiteral("TELEFON_2"),
+                                   QStringLiteral("FAKS"),
+                                   QStringLiteral("GSM"),
+                                   QStringLiteral("VERGI_DAIRESI"),
+                                   QStringLiteral("VERGI_NO"),
+                                   QStringLiteral("WEB_ADRESI"),
+                                   QStringLiteral("EMAIL_ADRESI"),
+                                   QStringLiteral("OZEL_ALAN_1"),
+                                   QStringLiteral("OZEL_ALAN_2"),
+                                   QStringLiteral("OZEL_ALAN_3"),
+                                   QStringLiteral("OZEL_ALAN_4"),
+                                   QStringLiteral("DATA_YOL"),
+                                   QStringLiteral("NOTLAR")};
 
-const QStringList kKullaniciColumns = {QStringLiteral("ID"),        QStringLiteral("KULLANICI_ADI"),
-                                       QStringLiteral("SIFRE"),     QStringLiteral("EKLE"),
-                                       QStringLiteral("SIL"),       QStringLiteral("DEGISTIR"),
-                                       QStringLiteral("INCELE"),    QStringLiteral("YONETICI"),
-                                       QStringLiteral("ADI_SOYADI")};
+const QStringList kKullaniciColumns = {
+    QStringLiteral("ID"),     QStringLiteral("KULLANICI_ADI"), QStringLiteral("SIFRE"),
+    QStringLiteral("EKLE"),   QStringLiteral("SIL"),           QStringLiteral("DEGISTIR"),
+    QStringLiteral("INCELE"), QStringLiteral("YONETICI"),      QStringLiteral("ADI_SOYADI")};
 
 QStringList updateCatalogue(const QString& table, const QStringList& columns) {
-    return updateText(table, QStringLiteral("SET "), columns.mid(1), QStringLiteral(" "), QStringLiteral(" ID = :OLD_ID"));
+    return updateText(table, QStringLiteral("SET "), columns.mid(1), QStringLiteral(" "),
+                      QStringLiteral(" ID = :OLD_ID"));
 }
 
 void setUpUsers(db::DataSet& ds) {
@@ -43,8 +56,8 @@ void setUpUsers(db::DataSet& ds) {
 
 TFrm_DataModule_Firma::TFrm_DataModule_Firma() {
     Tbl_Firma_Tanim.setSelectSql({QStringLiteral("SELECT * FROM FIRMA_TANIM")});
-    Tbl_Firma_Tanim.setRefreshSql({QStringLiteral("SELECT * FROM FIRMA_TANIM"), QString(), QStringLiteral(" WHERE "),
-                                   QStringLiteral("  FIRMA_TANIM.ID = :OLD_ID")});
+    Tbl_Firma_Tanim.setRefreshSql({QStringLiteral("SELECT * FROM FIRMA_TANIM"), QString(),
+                                   QStringLiteral(" WHERE "), QStringLiteral("  FIRMA_TANIM.ID = :OLD_ID")});
     Tbl_Firma_Tanim.setInsertSql(insertText(QStringLiteral("FIRMA_TANIM"), kFirmaColumns));
     Tbl_Firma_Tanim.setUpdateSql(updateCatalogue(QStringLiteral("FIRMA_TANIM"), kFirmaColumns));
     Tbl_Firma_Tanim.setDeleteSql({QStringLiteral("DELETE FROM"), QStringLiteral(" FIRMA_TANIM"),

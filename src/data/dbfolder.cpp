@@ -12,7 +12,9 @@ namespace data {
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void fail(const QString& text) {
+    throw std::runtime_error(text.toStdString());
+}
 
 // Connects the catalogue module to the folder's FIRMA.FDB.
 void connect(TFrm_DataModule_Firma& module, const DatabaseFolder& folder) {

@@ -14,18 +14,20 @@ namespace data {
 namespace {
 
 const QStringList kFirstNames = {
-    QStringLiteral("Ahmet"), QStringLiteral("Mehmet"), QStringLiteral("Ayşe"),   QStringLiteral("Fatma"),
-    QStringLiteral("Mustafa"), QStringLiteral("Zeynep"), QStringLiteral("Emine"), QStringLiteral("Hüseyin"),
-    QStringLiteral("İbrahim"), QStringLiteral("Şükrü"), QStringLiteral("Gülşen"), QStringLiteral("Çağla"),
-    QStringLiteral("Ömer"),  QStringLiteral("Özlem"),  QStringLiteral("Ilgın"),  QStringLiteral("Erdoğan")};
-const QStringList kSurnames = {
-    QStringLiteral("Yılmaz"), QStringLiteral("Kaya"),   QStringLiteral("Demir"),  QStringLiteral("Şahin"),
-    QStringLiteral("Çelik"),  QStringLiteral("Yıldız"), QStringLiteral("Öztürk"), QStringLiteral("Aydın"),
-    QStringLiteral("Arslan"), QStringLiteral("Doğan"),  QStringLiteral("Kılıç"),  QStringLiteral("Güneş")};
-const QStringList kCities = {QStringLiteral("İstanbul"), QStringLiteral("Ankara"),   QStringLiteral("İzmir"),
-                             QStringLiteral("Bursa"),    QStringLiteral("Eskişehir"), QStringLiteral("Muğla"),
+    QStringLiteral("Ahmet"),   QStringLiteral("Mehmet"), QStringLiteral("Ayşe"),   QStringLiteral("Fatma"),
+    QStringLiteral("Mustafa"), QStringLiteral("Zeynep"), QStringLiteral("Emine"),  QStringLiteral("Hüseyin"),
+    QStringLiteral("İbrahim"), QStringLiteral("Şükrü"),  QStringLiteral("Gülşen"), QStringLiteral("Çağla"),
+    QStringLiteral("Ömer"),    QStringLiteral("Özlem"),  QStringLiteral("Ilgın"),  QStringLiteral("Erdoğan")};
+const QStringList kSurnames = {QStringLiteral("Yılmaz"), QStringLiteral("Kaya"),  QStringLiteral("Demir"),
+                               QStringLiteral("Şahin"),  QStringLiteral("Çelik"), QStringLiteral("Yıldız"),
+                               QStringLiteral("Öztürk"), QStringLiteral("Aydın"), QStringLiteral("Arslan"),
+                               QStringLiteral("Doğan"),  QStringLiteral("Kılıç"), QStringLiteral("Güneş")};
+const QStringList kCities = {QStringLiteral("İstanbul"),  QStringLiteral("Ankara"),
+                             QStringLiteral("İzmir"),     QStringLiteral("Bursa"),
+                             QStringLiteral("Eskişehir"), QStringLiteral("Muğla"),
                              QStringLiteral("Çanakkale"), QStringLiteral("Diyarbakır")};
-const QStringList kGroups = {QStringLiteral("PERAKENDE"), QStringLiteral("TOPTAN"), QStringLiteral("KURUMSAL")};
+const QStringList kGroups = {QStringLiteral("PERAKENDE"), QStringLiteral("TOPTAN"),
+                             QStringLiteral("KURUMSAL")};
 const QStringList kDocTypes = {QStringLiteral("SENET"), QStringLiteral("ÇEK"), QStringLiteral("FATURA")};
 const QStringList kClerks = {QStringLiteral("Deneme Kullanıcısı"), QStringLiteral("Gökhan Işık")};
 const QStringList kNoteTexts = {QStringLiteral("Müşteri arandı, ödeme için süre istedi."),
@@ -37,7 +39,9 @@ class Dice {
 public:
     explicit Dice(unsigned seed) : engine_(seed) {}
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
-    const QString& pick(const QStringList& list) { return list[between(0, static_cast<int>(list.size()) - 1)]; }
+    const QString& pick(const QStringList& list) {
+        return list[between(0, static_cast<int>(list.size()) - 1)];
+    }
     bool chance(int percent) { return between(1, 100) <= percent; }
 
 private:
@@ -55,7 +59,10 @@ qlonglong reserve(db::Transaction& tra, const QString& generator, int count) {
 }
 
 QString phone(Dice& dice) {
-    return QStringLiteral("(5%1)%2-%3").arg(dice.between(30, 59)).arg(dice.between(100, 999)).arg(dice.between(1000, 9999));
+    return QStringLiteral("(5%1)%2-%3")
+        .arg(dice.between(30, 59))
+        .arg(dice.between(100, 999))
+        .arg(dice.between(1000, 9999));
 }
 
 } // namespace
@@ -70,15 +77,18 @@ DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials
     Dice dice(seed);
 
     db::Statement receivable(
-        tra, QStringLiteral("INSERT INTO BELVOR (ID, KAYIT_TARIHI, KODU, ADI_UNVANI, TELEFON, CEP_TEL, SEHIR,"
-                            " SSK_DURUMU, TUTAR, VADE, KULLANICI, GRUP, EVRAK_NO, EVRAK_TARIHI, EVRAK_TURU, DURUMU,"
-                            " KAPANMA_TARIH, YAKIN1, YAKIN1_TEL) VALUES (:ID, :KAYIT_TARIHI, :KODU, :ADI_UNVANI,"
-                            " :TELEFON, :CEP_TEL, :SEHIR, :SSK_DURUMU, :TUTAR, :VADE, :KULLANICI, :GRUP, :EVRAK_NO,"
-                            " :EVRAK_TARIHI, :EVRAK_TURU, :DURUMU, :KAPANMA_TARIH, :YAKIN1, :YAKIN1_TEL)"));
-    db::Statement note(tra, QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, NOTLAR, HATIRLATMA_TARIHI,"
-                                           " GORUSME_SONUCU, KULLANICI, KAYIT_TARIH) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    db::Statement promise(tra, QStringLiteral("INSERT INTO ODEME_SOZU (ID, BELVOR_ID, KAYIT_TARIHI, KULLANICI,"
-                                              " ODEME_TUTAR, ODEME_TARIHI) VALUES (?, ?, ?, ?, ?, ?)"));
+        tra, QStringLiteral(
+                 "INSERT INTO BELVOR (ID, KAYIT_TARIHI, KODU, ADI_UNVANI, TELEFON, CEP_TEL, SEHIR,"
+                 " SSK_DURUMU, TUTAR, VADE, KULLANICI, GRUP, EVRAK_NO, EVRAK_TARIHI, EVRAK_TURU, DURUMU,"
+                 " KAPANMA_TARIH, YAKIN1, YAKIN1_TEL) VALUES (:ID, :KAYIT_TARIHI, :KODU, :ADI_UNVANI,"
+                 " :TELEFON, :CEP_TEL, :SEHIR, :SSK_DURUMU, :TUTAR, :VADE, :KULLANICI, :GRUP, :EVRAK_NO,"
+                 " :EVRAK_TARIHI, :EVRAK_TURU, :DURUMU, :KAPANMA_TARIH, :YAKIN1, :YAKIN1_TEL)"));
+    db::Statement note(
+        tra, QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, NOTLAR, HATIRLATMA_TARIHI,"
+                            " GORUSME_SONUCU, KULLANICI, KAYIT_TARIH) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    db::Statement promise(tra,
+                          QStringLiteral("INSERT INTO ODEME_SOZU (ID, BELVOR_ID, KAYIT_TARIHI, KULLANICI,"
+                                         " ODEME_TUTAR, ODEME_TARIHI) VALUES (?, ?, ?, ?, ?, ?)"));
 
     DemoCounts made;
     qlonglong id = reserve(tra, QStringLiteral("GEN_BELVOR_ID"), count);
@@ -90,7 +100,8 @@ DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials
         const QString name = dice.pick(kFirstNames) + u' ' + dice.pick(kSurnames);
         const QDate entered = due.addDays(-dice.between(30, 200));
         receivable.execute({id, entered, QStringLiteral("M%1").arg(id, 6, 10, QChar(u'0')), name, phone(dice),
-                            phone(dice), dice.pick(kCities), dice.chance(50) ? QStringLiteral("True") : QStringLiteral("False"),
+                            phone(dice), dice.pick(kCities),
+                            dice.chance(50) ? QStringLiteral("True") : QStringLiteral("False"),
                             dice.between(1000, 5000000) / 100.0, due, dice.pick(kClerks), dice.pick(kGroups),
                             QStringLiteral("E-%1").arg(id), entered, dice.pick(kDocTypes), closed ? 2 : 1,
                             closed ? QVariant(due.addDays(dice.between(0, 60))) : QVariant(),
@@ -99,7 +110,8 @@ DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials
 
         const int notes = dice.between(2, 4);
         for (int n = 0; n < notes; ++n) {
-            const QDateTime at(entered.addDays(dice.between(0, 400)), QTime(dice.between(8, 18), dice.between(0, 59)));
+            const QDateTime at(entered.addDays(dice.between(0, 400)),
+                               QTime(dice.between(8, 18), dice.between(0, 59)));
             note.execute({detailId++, id, dice.pick(kNoteTexts), at.date().addDays(dice.between(1, 30)),
                           dice.pick(gorusmeSonuclari()), dice.pick(kClerks), at});
             ++made.notes;

@@ -29,15 +29,16 @@ QStringList catalogueSchema() {
 
 QStringList companySchema() {
     return {
-        QStringLiteral("CREATE TABLE BELVOR ("
-                       " ID INTEGER NOT NULL PRIMARY KEY,"
-                       " KAYIT_TARIHI DATE, KODU VARCHAR(30), ADI_UNVANI VARCHAR(150),"
-                       " TELEFON VARCHAR(30), IS_TEL VARCHAR(30), CEP_TEL VARCHAR(30), SEHIR VARCHAR(50),"
-                       " SSK_DURUMU CHAR(5), TUTAR NUMERIC(15,2), VADE DATE, KULLANICI VARCHAR(100),"
-                       " GRUP VARCHAR(50), EVRAK_NO VARCHAR(30), EVRAK_TARIHI DATE, EVRAK_TURU VARCHAR(30),"
-                       " DURUMU INTEGER, KAPANMA_TARIH DATE,"
-                       " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
-                       " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
+        QStringLiteral(
+            "CREATE TABLE BELVOR ("
+            " ID INTEGER NOT NULL PRIMARY KEY,"
+            " KAYIT_TARIHI DATE, KODU VARCHAR(30), ADI_UNVANI VARCHAR(150),"
+            " TELEFON VARCHAR(30), IS_TEL VARCHAR(30), CEP_TEL VARCHAR(30), SEHIR VARCHAR(50),"
+            " SSK_DURUMU CHAR(5), TUTAR NUMERIC(15,2), VADE DATE, KULLANICI VARCHAR(100),"
+            " GRUP VARCHAR(50), EVRAK_NO VARCHAR(30), EVRAK_TARIHI DATE, EVRAK_TURU VARCHAR(30),"
+            " DURUMU INTEGER, KAPANMA_TARIH DATE,"
+            " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
+            " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
         QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
         // The card writes a note or promise first with its key alone, so every other column may be empty.
         QStringLiteral("CREATE TABLE HATIRLATMA ("
@@ -103,8 +104,8 @@ QStringList companySchema() {
     };
 }
 
-void createDatabase(const QString& path, const QString& user, const QString& password, const QStringList& schema,
-                    bool forcedWrites) {
+void createDatabase(const QString& path, const QString& user, const QString& password,
+                    const QStringList& schema, bool forcedWrites) {
     db::Database::create(path, user, password, forcedWrites);
     db::Database database;
     database.setDatabaseName(path);

@@ -11,7 +11,7 @@ QStringList catalogueSchema();
 QStringList companySchema();
 
 // Makes a new database file and runs a schema in it.
-void createDatabase(const QString& path, const QString& user, const QString& password, const QStringList& schema,
-                    bool forcedWrites = true);
+void createDatabase(const QString& path, const QString& user, const QString& password,
+                    const QStringList& schema, bool forcedWrites = true);
 
 } // namespace data

@@ -3,7 +3,9 @@
 namespace data {
 
 namespace {
-QString comma(qsizetype i, qsizetype n) { return i + 1 < n ? QStringLiteral(",") : QString(); }
+QString comma(qsizetype i, qsizetype n) {
+    return i + 1 < n ? QStringLiteral(",") : QString();
+}
 } // namespace
 
 QStringList insertText(const QString& table, const QStringList& columns) {
@@ -17,8 +19,8 @@ QStringList insertText(const QString& table, const QStringList& columns) {
     return lines;
 }
 
-QStringList updateText(const QString& table, const QString& set, const QStringList& columns, const QString& prefix,
-                       const QString& where) {
+QStringList updateText(const QString& table, const QString& set, const QStringList& columns,
+                       const QString& prefix, const QString& where) {
     QStringList lines{QStringLiteral("UPDATE %1").arg(table), set};
     for (qsizetype i = 0; i < columns.size(); ++i)
         lines << prefix + QStringLiteral("%1 = :%1").arg(columns[i]) + comma(i, columns.size());

@@ -10,7 +10,7 @@ QStringList insertText(const QString& table, const QStringList& columns);
 
 // "UPDATE T", then `set`, then one line `prefix`+"C = :C" per column (commas
 // between), then "WHERE" and `where`.
-QStringList updateText(const QString& table, const QString& set, const QStringList& columns, const QString& prefix,
-                       const QString& where);
+QStringList updateText(const QString& table, const QString& set, const QStringList& columns,
+                       const QString& prefix, const QString& where);
 
 } // namespace data

@@ -93,7 +93,9 @@ QString toText(const QVariant& value) {
     }
 }
 
-template <class T> void put(unsigned char* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void put(unsigned char* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 } // namespace
 
@@ -201,7 +203,8 @@ void writeParameter(const ColumnInfo& column, unsigned char* message, const QVar
     case SQL_VARYING: {
         const QByteArray bytes = core::encodeCp1254(value.toString());
         if (static_cast<unsigned>(bytes.size()) > column.length)
-            throw Error(QStringLiteral("Metin alana sığmıyor: en çok %1 karakter yazılabilir.").arg(column.length));
+            throw Error(
+                QStringLiteral("Metin alana sığmıyor: en çok %1 karakter yazılabilir.").arg(column.length));
         if (column.sqlType == SQL_VARYING) {
             put(p, static_cast<unsigned short>(bytes.size()));
             std::memcpy(p + 2, bytes.constData(), static_cast<size_t>(bytes.size()));

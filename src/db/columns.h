@@ -10,7 +10,19 @@ namespace db {
 
 // How a column's value is held once read: Firebird's many SQL types
 // fold into these few.
-enum class Kind : unsigned char { Int, Int64, Scaled, Double, Date, Time, Timestamp, Bool, Text, FixedText, Blob };
+enum class Kind : unsigned char {
+    Int,
+    Int64,
+    Scaled,
+    Double,
+    Date,
+    Time,
+    Timestamp,
+    Bool,
+    Text,
+    FixedText,
+    Blob
+};
 
 struct ColumnInfo {
     QString name; // as the statement names it (alias), upper case for plain names

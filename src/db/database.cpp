@@ -9,7 +9,9 @@ namespace db {
 
 namespace {
 
-QByteArray pathBytes(const QString& path) { return core::encodeCp1254(path); }
+QByteArray pathBytes(const QString& path) {
+    return core::encodeCp1254(path);
+}
 
 Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password, bool forCreate,
                                     bool forcedWrites = true) {
@@ -98,8 +100,8 @@ void Database::create(const QString& path, const QString& user, const QString& p
     const QByteArray file = pathBytes(path);
     call([&](auto* st) {
         Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
-        Ref<Firebird::IAttachment> att(
-            provider->createDatabase(st, file.constData(), static_cast<unsigned>(params.size()), params.data()));
+        Ref<Firebird::IAttachment> att(provider->createDatabase(
+            st, file.constData(), static_cast<unsigned>(params.size()), params.data()));
         att->detach(st);
         att.release();
     });

@@ -10,7 +10,9 @@ namespace db {
 
 namespace {
 
-QString joined(const QStringList& lines) { return lines.join(u'\n'); }
+QString joined(const QStringList& lines) {
+    return lines.join(u'\n');
+}
 
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
@@ -96,14 +98,18 @@ Statement& DataSet::statement(std::unique_ptr<Statement>& slot, const QStringLis
     return *slot;
 }
 
-void DataSet::prepare() { statement(select_, selectLines_, "select"); }
+void DataSet::prepare() {
+    statement(select_, selectLines_, "select");
+}
 
 QStringList DataSet::parameterNames() {
     prepare();
     return select_->parameterNames();
 }
 
-void DataSet::setParam(const QString& name, const QVariant& value) { params_.insert(name.toUpper(), value); }
+void DataSet::setParam(const QString& name, const QVariant& value) {
+    params_.insert(name.toUpper(), value);
+}
 
 void DataSet::setParam(int index, const QVariant& value) {
     const QStringList names = parameterNames();
@@ -256,7 +262,9 @@ QVariant DataSet::value(const QString& name) const {
     return rows_.value(static_cast<size_t>(current_), col);
 }
 
-QString DataSet::text(const QString& name) const { return value(name).toString(); }
+QString DataSet::text(const QString& name) const {
+    return value(name).toString();
+}
 
 QVariant DataSet::valueAt(int row, int col) const {
     if (row == current_ && isEditing())
@@ -292,7 +300,8 @@ void DataSet::insert() {
     QVariant id;
     if (!generator_.isEmpty()) {
         Statement& s = statement(generatorStatement_,
-                                 {QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator_)}, "generator");
+                                 {QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator_)},
+                                 "generator");
         auto cursor = s.open({});
         std::vector<unsigned char> out(s.outputLength());
         fetchNext(cursor.get(), out.data());
@@ -311,7 +320,8 @@ void DataSet::insert() {
     setState(State::Insert);
     emit rowInserted(at);
     if (id.isValid())
-        edit_[static_cast<size_t>(column(keyField_))] = coerce(rows_.columns()[static_cast<size_t>(column(keyField_))], id);
+        edit_[static_cast<size_t>(column(keyField_))] =
+            coerce(rows_.columns()[static_cast<size_t>(column(keyField_))], id);
     setCurrent(at);
 }
 
@@ -386,7 +396,8 @@ void DataSet::post() {
     if (!isEditing())
         return;
     const bool inserting = state_ == State::Insert;
-    Statement& s = inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
+    Statement& s =
+        inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
     s.execute(bind(s, Purpose::Modify));
     // The row is now in the database as edited; the refresh text finds it by its key as written.
     old_ = edit_;

@@ -9,12 +9,18 @@ Firebird::IMaster* fbMaster() {
     return master;
 }
 
-Firebird::IUtil* fbUtil() { return fbMaster()->getUtilInterface(); }
+Firebird::IUtil* fbUtil() {
+    return fbMaster()->getUtilInterface();
+}
 
 ThrowStatus::ThrowStatus() : status_(fbMaster()->getStatus()), wrapper_(status_) {}
 
-ThrowStatus::~ThrowStatus() { status_->dispose(); }
+ThrowStatus::~ThrowStatus() {
+    status_->dispose();
+}
 
-void rethrowAsError(const Firebird::FbException& e) { throw Error::fromStatus(e.getStatus()); }
+void rethrowAsError(const Firebird::FbException& e) {
+    throw Error::fromStatus(e.getStatus());
+}
 
 } // namespace db

@@ -37,6 +37,8 @@ void Query::setParam(const QString& name, const QVariant& value) {
         throw Error(QStringLiteral("Sorguda '%1' parametresi yok.").arg(name));
 }
 
-void Query::execute() { prepared().execute(values_); }
+void Query::execute() {
+    prepared().execute(values_);
+}
 
 } // namespace db

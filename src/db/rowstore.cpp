@@ -20,7 +20,9 @@ template <class T> T get(const char* p) {
     return v;
 }
 
-template <class T> void add(std::string& out, T v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+template <class T> void add(std::string& out, T v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 
 size_t fixedSize(Kind k) {
     switch (k) {
@@ -40,7 +42,9 @@ size_t fixedSize(Kind k) {
     }
 }
 
-bool isText(Kind k) { return k == Kind::Text || k == Kind::FixedText || k == Kind::Blob; }
+bool isText(Kind k) {
+    return k == Kind::Text || k == Kind::FixedText || k == Kind::Blob;
+}
 
 void addText(std::string& out, const char* bytes, size_t length) {
     add(out, static_cast<quint32>(length));
@@ -65,7 +69,9 @@ QByteArray readBlob(const BlobContext& blobs, ISC_QUAD id) {
     return bytes;
 }
 
-double scaleFactor(int scale) { return std::pow(10.0, -scale); }
+double scaleFactor(int scale) {
+    return std::pow(10.0, -scale);
+}
 
 } // namespace
 
@@ -205,15 +211,21 @@ const char* RowStore::store(const Encoded& row) {
     return at;
 }
 
-void RowStore::append(const Encoded& row) { rows_.push_back(store(row)); }
+void RowStore::append(const Encoded& row) {
+    rows_.push_back(store(row));
+}
 
 void RowStore::insert(size_t at, const Encoded& row) {
     rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), store(row));
 }
 
-void RowStore::replace(size_t at, const Encoded& row) { rows_[at] = store(row); }
+void RowStore::replace(size_t at, const Encoded& row) {
+    rows_[at] = store(row);
+}
 
-void RowStore::erase(size_t at) { rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at)); }
+void RowStore::erase(size_t at) {
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+}
 
 size_t RowStore::cellSize(const char* cell, int column) const {
     if (!cell[0])
@@ -235,14 +247,18 @@ size_t RowStore::rowSize(const char* row) const {
     return static_cast<size_t>(cellStart(row, static_cast<int>(columns_.size())) - row);
 }
 
-bool RowStore::isNull(size_t row, int column) const { return !cellStart(rows_[row], column)[0]; }
+bool RowStore::isNull(size_t row, int column) const {
+    return !cellStart(rows_[row], column)[0];
+}
 
 std::string_view RowStore::cell(size_t row, int column) const {
     const char* p = cellStart(rows_[row], column);
     return {p, cellSize(p, column)};
 }
 
-RowStore::Encoded RowStore::encoded(size_t row) const { return Encoded(rows_[row], rowSize(rows_[row])); }
+RowStore::Encoded RowStore::encoded(size_t row) const {
+    return Encoded(rows_[row], rowSize(rows_[row]));
+}
 
 QVariant RowStore::value(size_t row, int column) const {
     const char* p = cellStart(rows_[row], column);

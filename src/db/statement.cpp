@@ -15,7 +15,8 @@ Statement::Statement(Transaction& transaction, const QString& text) : transactio
     Firebird::IAttachment* att = transaction.database().handle();
     Firebird::ITransaction* tra = transaction.handle();
     call([&](auto* st) {
-        statement_.reset(att->prepare(st, tra, 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        statement_.reset(
+            att->prepare(st, tra, 0, sql.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         inMeta_.reset(statement_->getInputMetadata(st));
         outMeta_.reset(statement_->getOutputMetadata(st));
         inLength_ = inMeta_->getMessageLength(st);

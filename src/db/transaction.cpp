@@ -13,7 +13,9 @@ const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, i
                               isc_tpb_rec_version};
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.transactions_.push_back(this); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.transactions_.push_back(this);
+}
 
 Transaction::~Transaction() {
     auto& list = db_.transactions_;
@@ -32,7 +34,8 @@ void Transaction::start() {
     if (active())
         return;
     Firebird::IAttachment* att = db_.handle();
-    handle_ = Ref<Firebird::ITransaction>(call([&](auto* st) { return att->startTransaction(st, sizeof kTpb, kTpb); }));
+    handle_ = Ref<Firebird::ITransaction>(
+        call([&](auto* st) { return att->startTransaction(st, sizeof kTpb, kTpb); }));
 }
 
 Firebird::ITransaction* Transaction::handle() {

@@ -34,7 +34,8 @@ TEST_F(DbTest, InsertDrawsTheGeneratorAtOnceAndPostReadsBackComputedValues) {
     EXPECT_EQ(ds->recordCount(), 1);
     // Computed by the database's trigger, visible only through the refresh text.
     EXPECT_FALSE(ds->text(QStringLiteral("Upper_Name")).isEmpty());
-    EXPECT_EQ(scalar(tra, QStringLiteral("select NAME from T where ID = 1")).toString(), QStringLiteral("şule ığdır"));
+    EXPECT_EQ(scalar(tra, QStringLiteral("select NAME from T where ID = 1")).toString(),
+              QStringLiteral("şule ığdır"));
 }
 
 TEST_F(DbTest, CancelledInsertLeavesAGapInTheSequence) {
@@ -66,7 +67,8 @@ TEST_F(DbTest, ValuesRoundTripAndEmptyTextIsStoredAsNull) {
     ds->post();
 
     EXPECT_EQ(scalar(tra, QStringLiteral("select count(*) from T where NAME is null")).toInt(), 1);
-    EXPECT_EQ(scalar(tra, QStringLiteral("select CODE from T")).toString(), QStringLiteral("AB")); // CHAR(5) trimmed
+    EXPECT_EQ(scalar(tra, QStringLiteral("select CODE from T")).toString(),
+              QStringLiteral("AB")); // CHAR(5) trimmed
     EXPECT_DOUBLE_EQ(ds->value(QStringLiteral("AMOUNT")).toDouble(), 1234.56);
     EXPECT_EQ(ds->value(QStringLiteral("DUE")).toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(ds->value(QStringLiteral("STAMP")).toDateTime(), at);
@@ -104,9 +106,10 @@ TEST_F(DbTest, TooLongTextFailsThePostAndKeepsTheEdit) {
 
 TEST_F(DbTest, RowsAreReadFromTheCursorAsNeeded) {
     db::Transaction tra(database);
-    database.executeImmediate(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN"
-                                             " WHILE (I <= 5000) DO BEGIN INSERT INTO T (ID, NAME) VALUES (:I, 'r');"
-                                             " I = I + 1; END END"));
+    database.executeImmediate(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN"
+                       " WHILE (I <= 5000) DO BEGIN INSERT INTO T (ID, NAME) VALUES (:I, 'r');"
+                       " I = I + 1; END END"));
     auto ds = table(tra);
     ds->open();
     EXPECT_EQ(ds->recordCount(), 1);
@@ -185,7 +188,8 @@ TEST_F(DbTest, RetainingEndsTheWorkButKeepsDataSetsOpen) {
     tra.rollbackRetaining();
     EXPECT_TRUE(ds->isOpen());
     db::Transaction reader(database);
-    EXPECT_EQ(scalar(reader, QStringLiteral("select list(NAME) from T")).toString(), QStringLiteral("kalıcı"));
+    EXPECT_EQ(scalar(reader, QStringLiteral("select list(NAME) from T")).toString(),
+              QStringLiteral("kalıcı"));
 }
 
 TEST_F(DbTest, UpdateOfARowChangedInAnotherTransactionFailsAtOnce) {
@@ -291,4 +295,26 @@ TEST_F(DbTest, SelectParametersByNameAndPosition) {
     ds->fetchAll();
     EXPECT_EQ(ds->recordCount(), 2);
     EXPECT_THROW(ds->setParam(2, 1), db::Error);
+}
+
+TEST_F(DbTest, APartlyReadCursorSurvivesRetainingEnds) {
+    database.executeImmediate(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN"
+                       " WHILE (I <= 3000) DO BEGIN INSERT INTO T (ID, NAME) VALUES (:I, 'r');"
+                       " I = I + 1; END END"));
+    db::Transaction tra(database);
+    auto ds = table(tra);
+    ds->open();
+    ds->insert();
+    ds->setValue(QStringLiteral("ID"), 5000);
+    ds->post();
+    tra.rollbackRetaining();
+    ds->fetchMore(10);
+    tra.commitRetaining();
+    ds->fetchAll();
+    EXPECT_EQ(ds->recordCount(), 3001); // the row posted before the rollback is still shown until a refresh
+    ds->close();
+    ds->open();
+    ds->fetchAll();
+    EXPECT_EQ(ds->recordCount(), 3000);
 }
