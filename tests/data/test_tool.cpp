@@ -1,0 +1,154 @@
+#include "fixture.h"
+
+#include "core/settings.h"
+#include "data/demo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun tool(const QStringList& args, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(BELVORTAKIP_DB), args);
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class ToolTest : public ::testing::Test {
+protected:
+    QVariant catalogue(const QString& sql) {
+        db::Database database;
+        database.setDatabaseName(core::catalogueDatabasePath(root));
+        database.setCredentials(kAdmin.user, kAdmin.password);
+        database.connect();
+        return readScalar(database, sql);
+    }
+
+    QTemporaryDir dir;
+    QString root = dir.filePath(QStringLiteral("veri"));
+    QString appDir = dir.filePath(QStringLiteral("program"));
+};
+
+TEST_F(ToolTest, SetsUpAFolderCommandByCommand) {
+    ToolRun r = tool({"create", root});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(root + "/FIRMA.FDB"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/Bos_Data/DATA.FDB"));
+
+    r = tool({"add-company", root, "A", "Deneme Ticaret Ltd. Şti."});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString name = r.out.trimmed().split(u'\n').last();
+    EXPECT_TRUE(QFileInfo(root + "/" + name + ".FDB").isFile()) << name.toStdString();
+    EXPECT_EQ(catalogue("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'"), name);
+    EXPECT_EQ(catalogue("SELECT UNVANI FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'"), "Deneme Ticaret Ltd. Şti.");
+
+    r = tool({"add-user", root, "ali", "Ali Veli"}, "Gizli Şifre\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(catalogue("SELECT ADI_SOYADI FROM KULLANICI WHERE KULLANICI_ADI = 'ali'"), "Ali Veli");
+    EXPECT_TRUE(catalogue("SELECT SIFRE FROM KULLANICI").toString().startsWith("$argon2id$"));
+
+    r = tool({"demo", root, "A", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("7 alacak")) << r.out.toStdString();
+    db::Database company;
+    company.setDatabaseName(data::DatabaseFolder(root, kAdmin).companyDatabase("A"));
+    company.setCredentials(kAdmin.user, kAdmin.password);
+    company.connect();
+    EXPECT_EQ(readScalar(company, "SELECT COUNT(*) FROM BELVOR").toInt(), 7);
+
+    r = tool({"settings", appDir, root});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo(appDir + "/Ayarlar/Db_Ayar.ini").isFile());
+    EXPECT_EQ(core::readDatabaseFolder(appDir), root);
+}
+
+TEST_F(ToolTest, RefusesWhatItCannotDoAndChangesNothing) {
+    ASSERT_EQ(tool({"create", root}).exitCode, 0);
+    ASSERT_EQ(tool({"add-company", root, "A", "Firma A"}).exitCode, 0);
+    struct Case {
+        const char* name;
+        QStringList args;
+        QByteArray input;
+        const char* message; // part of the error line
+    };
+    const Case cases[] = {
+        {"empty password line", {"add-user", root, "ali", "Ali Veli"}, "\n", "Şifre boş olamaz."},
+        {"no password at all", {"add-user", root, "ali", "Ali Veli"}, "", "Şifre boş olamaz."},
+        {"unknown company", {"demo", root, "ZZ", "3"}, "", "'ZZ' kodlu şirket katalogda yok."},
+        {"count not a number", {"demo", root, "A", "üç"}, "", "Adet"},
+        {"existing folder", {"create", root}, "", "zaten var"},
+        {"empty company code", {"add-company", root, "", "Boş"}, "", "Firma kodu boş olamaz."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = tool(c.args, c.input);
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.err.startsWith("belvortakip-db: ")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << "one line";
+    }
+    EXPECT_EQ(catalogue("SELECT COUNT(*) FROM KULLANICI").toInt(), 0);
+    EXPECT_EQ(catalogue("SELECT COUNT(*) FROM FIRMA_TANIM").toInt(), 1);
+    EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files).size(), 2);
+}
+
+TEST_F(ToolTest, WrongArgumentsShowTheUsage) {
+    const QStringList cases[] = {
+        {},
+        {"create"},
+        {"create", root, "fazla"},
+        {"add-company", root, "A"},
+        {"add-user", root, "ali"},
+        {"demo", root, "A"},
+        {"settings", appDir},
+        {"sil", root},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.startsWith("Kullanım:")) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(root));
+    EXPECT_FALSE(QFileInfo::exists(appDir));
+}
+
+TEST_F(CompanyTest, DemoDataMatchesItsCounts) {
+    const data::DemoCounts made = data::fillDemo(folder->companyDatabase("A"), kAdmin, 25, QDate(2024, 3, 5));
+    EXPECT_EQ(made.receivables, 25);
+    EXPECT_GE(made.notes, 2 * 25);
+    EXPECT_LE(made.notes, 4 * 25);
+    EXPECT_EQ(made.promises, 25);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BELVOR").toInt(), made.receivables);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HATIRLATMA").toInt(), made.notes);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ODEME_SOZU").toInt(), made.promises);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SP_SORGU").toInt(), made.receivables);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BELVOR LEFT JOIN SP_SORGU ON (belvor.id = SP_SORGU.OP_ID)"
+                     " WHERE SP_SORGU.OP_ID IS NOT NULL")
+                  .toInt(),
+              made.receivables);
+    // New rows through the data sets continue after the demo's ids.
+    company.Tbl_Cari_Kart.open();
+    company.Tbl_Cari_Kart.insert();
+    EXPECT_GT(company.Tbl_Cari_Kart.value("ID").toInt(), scalar("SELECT MAX(ID) FROM BELVOR").toInt());
+    company.Tbl_Hatirlatma.open();
+    company.Tbl_Hatirlatma.insert();
+    EXPECT_GT(company.Tbl_Hatirlatma.value("ID").toInt(),
+              scalar("SELECT MAX(ID) FROM (SELECT ID FROM HATIRLATMA UNION ALL SELECT ID FROM ODEME_SOZU)")
+                  .toInt());
+}
+
+} // namespace
