@@ -1,0 +1,203 @@
+#include "widgets/datasetmodel.h"
+
+#include "core/formats.h"
+#include "db/dataset.h"
+#include "widgets/dbedits.h"
+
+#include <QDateTime>
+
+namespace widgets {
+
+namespace {
+
+// Amounts with cents as everywhere else; other scales with thousands and their own decimals.
+QString amountFormat(int scale) {
+    if (scale == -2)
+        return QString::fromLatin1(kAmountFormat);
+    const int decimals = scale < 0 ? -scale : 0;
+    return decimals ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0");
+}
+
+} // namespace
+
+DataSetModel::DataSetModel(db::DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent), dataSet_(dataSet) {
+    for (const GridColumn& c : columns)
+        columns_.push_back({c.field, c.buttonText, c.caption, c.editable, -1, db::Kind::Text, {}});
+    connect(&dataSet_, &db::DataSet::reset, this, &DataSetModel::reload);
+    connect(&dataSet_, &db::DataSet::rowsAppended, this, &DataSetModel::appended);
+    connect(&dataSet_, &db::DataSet::rowInserted, this, &DataSetModel::inserted);
+    connect(&dataSet_, &db::DataSet::rowRemoved, this, &DataSetModel::removed);
+    connect(&dataSet_, &db::DataSet::rowChanged, this, &DataSetModel::changed);
+    if (dataSet_.isOpen())
+        reload();
+}
+
+void DataSetModel::reload() {
+    beginResetModel();
+    reloading_ = true;
+    QString error;
+    if (dataSet_.isOpen()) {
+        try {
+            dataSet_.fetchAll();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+    }
+    reloading_ = false;
+    rows_ = dataSet_.isOpen() ? dataSet_.recordCount() : 0;
+    resolveFields();
+    endResetModel();
+    if (!error.isEmpty())
+        emit failed(error);
+}
+
+void DataSetModel::resolveFields() {
+    for (Column& c : columns_) {
+        c.index = c.field.isEmpty() || !dataSet_.isOpen() ? -1 : dataSet_.fieldIndex(c.field);
+        if (c.index < 0)
+            continue;
+        const db::ColumnInfo& info = dataSet_.columns()[static_cast<size_t>(c.index)];
+        c.kind = info.kind;
+        c.numberFormat = c.kind == db::Kind::Scaled   ? amountFormat(info.scale)
+                         : c.kind == db::Kind::Double ? QStringLiteral(",0.##########")
+                                                      : QString();
+    }
+}
+
+void DataSetModel::appended(int first, int last) {
+    if (reloading_)
+        return;
+    beginInsertRows({}, first, last);
+    rows_ = dataSet_.recordCount();
+    endInsertRows();
+}
+
+void DataSetModel::inserted(int row) {
+    beginInsertRows({}, row, row);
+    rows_ = dataSet_.recordCount();
+    endInsertRows();
+}
+
+void DataSetModel::removed(int row) {
+    beginRemoveRows({}, row, row);
+    rows_ = dataSet_.recordCount();
+    endRemoveRows();
+}
+
+void DataSetModel::changed(int row) {
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::value(int row, int column) const {
+    const Column& c = columns_[static_cast<size_t>(column)];
+    if (c.index < 0 || row < 0 || row >= rows_)
+        return {};
+    return dataSet_.valueAt(row, c.index);
+}
+
+bool DataSetModel::isNumeric(int column) const {
+    switch (columns_[static_cast<size_t>(column)].kind) {
+    case db::Kind::Int:
+    case db::Kind::Int64:
+    case db::Kind::Scaled:
+    case db::Kind::Double:
+        return columns_[static_cast<size_t>(column)].index >= 0;
+    default:
+        return false;
+    }
+}
+
+bool DataSetModel::isDateLike(int column) const {
+    const db::Kind k = columns_[static_cast<size_t>(column)].kind;
+    return columns_[static_cast<size_t>(column)].index >= 0 &&
+           (k == db::Kind::Date || k == db::Kind::Time || k == db::Kind::Timestamp);
+}
+
+QString DataSetModel::text(int row, int column) const {
+    const Column& c = columns_[static_cast<size_t>(column)];
+    return c.button.isEmpty() ? format(column, value(row, column)) : c.button;
+}
+
+QString DataSetModel::format(int column, const QVariant& v) const {
+    if (v.isNull())
+        return {};
+    const Column& c = columns_[static_cast<size_t>(column)];
+    switch (c.kind) {
+    case db::Kind::Date:
+        return core::formatDate(v.toDate());
+    case db::Kind::Timestamp:
+        return core::formatDateTime(v.toDateTime());
+    case db::Kind::Time:
+        return v.toTime().toString(core::formats().longTimeFormat);
+    case db::Kind::Scaled:
+    case db::Kind::Double:
+        return core::formatFloat(c.numberFormat, v.toDouble());
+    default:
+        return v.toString();
+    }
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return isNumeric(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                         : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Column& c = columns_[static_cast<size_t>(index.column())];
+    if (c.editable && c.index >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const Column& c = columns_[static_cast<size_t>(index.column())];
+    try {
+        // Moving posts an edit pending on another row, as leaving a row does.
+        if (!dataSet_.moveTo(index.row()))
+            return false;
+        if (dataSet_.value(c.field).toString() == value.toString())
+            return true;
+        dataSet_.setValue(c.field, value);
+    } catch (const std::exception& e) {
+        emit failed(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return columns_[static_cast<size_t>(section)].caption;
+    return {};
+}
+
+} // namespace widgets

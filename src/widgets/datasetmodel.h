@@ -1,0 +1,71 @@
+#pragma once
+
+#include "db/columns.h"
+#include "widgets/gridcolumn.h"
+
+#include <QAbstractTableModel>
+#include <vector>
+
+namespace db {
+class DataSet;
+}
+
+namespace widgets {
+
+// A table over the rows a data set has read. Cells are decoded from the data
+// set's packed rows when asked for; nothing is copied. Every row is read from
+// the cursor when the data set opens or is refreshed, as the grid's footer
+// totals, filter and sorting work on all of them.
+class DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    DataSetModel(db::DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent = nullptr);
+
+    db::DataSet& dataSet() const { return dataSet_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The raw value of a cell; null for a button column or a missing field.
+    QVariant value(int row, int column) const;
+    // What the cell shows: dates as day.month.year, amounts with thousands
+    // separators and their decimals.
+    QString text(int row, int column) const;
+    // A value shown as a cell of the column would show it.
+    QString format(int column, const QVariant& value) const;
+    bool isNumeric(int column) const;
+    bool isDateLike(int column) const;
+
+signals:
+    // A data set operation started from the grid failed; the text is the error's own.
+    void failed(const QString& text);
+
+private:
+    struct Column {
+        QString field;
+        QString button;
+        QString caption;
+        bool editable = false;
+        int index = -1; // in the data set's columns
+        db::Kind kind = db::Kind::Text;
+        QString numberFormat;
+    };
+
+    void reload();
+    void resolveFields();
+    void appended(int first, int last);
+    void inserted(int row);
+    void removed(int row);
+    void changed(int row);
+
+    db::DataSet& dataSet_;
+    std::vector<Column> columns_;
+    int rows_ = 0;
+    bool reloading_ = false;
+};
+
+} // namespace widgets

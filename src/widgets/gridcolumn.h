@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+namespace widgets {
+
+enum class SortOrder { None, Ascending, Descending };
+enum class Summary { None, Sum, Count };
+
+// A band groups columns side by side; a pinned band stays at the view's right
+// edge while the other bands scroll.
+struct GridBand {
+    QString name;
+    bool visible = true;
+    bool pinnedRight = false;
+};
+
+// One column of a grid view: the data set column it shows or, with a button
+// text, a command button in every row.
+struct GridColumn {
+    QString name;       // stable name, used by the layout file
+    QString caption;    // header text and accessible name
+    QString field;      // data set column; empty for a button column
+    QString buttonText; // set for a command column
+    int band = 0;
+    int position = 0; // place among the band's columns, left to right
+    int width = 64;
+    bool visible = true;
+    bool focusable = true;
+    bool editable = false;
+    bool sortable = true;
+    bool filterable = true;
+    Summary summary = Summary::None;
+    QString summaryFormat; // Delphi pattern such as ",0.00"
+
+    SortOrder sortOrder = SortOrder::None;
+    int sortIndex = -1; // rank among the sorted columns
+
+    bool isButton() const { return !buttonText.isEmpty(); }
+};
+
+} // namespace widgets

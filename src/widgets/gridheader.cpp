@@ -1,0 +1,175 @@
+#include "widgets/gridheader.h"
+
+#include "widgets/gridtable.h"
+#include "widgets/gridview.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace widgets {
+
+FilterRow::FilterRow(GridView& view, QHeaderView& header) : QWidget(&header), view_(view), header_(header) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    setInviting(true);
+}
+
+void FilterRow::setInvitation(const QString& text) {
+    invitation_ = text;
+    setAccessibleName(text);
+    update();
+}
+
+QLineEdit* FilterRow::editor(int column) const {
+    const auto it = editors_.find(column);
+    return it == editors_.end() ? nullptr : it->second;
+}
+
+void FilterRow::rebuild() {
+    std::map<int, QLineEdit*> kept;
+    for (int logical = 0; logical < header_.count(); ++logical) {
+        const GridColumn& c = view_.columnAt(logical);
+        if (!c.filterable || c.isButton() || header_.isSectionHidden(logical))
+            continue;
+        QLineEdit* e = editor(logical);
+        if (!e) {
+            e = new QLineEdit(this);
+            e->setFrame(false);
+            e->installEventFilter(this);
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, logical](const QString& text) { view_.setFilterAt(logical, text); });
+        }
+        e->setAccessibleName(c.caption);
+        e->setToolTip(c.caption);
+        kept[logical] = e;
+        editors_.erase(logical);
+    }
+    for (auto& [logical, e] : editors_)
+        delete e;
+    editors_ = std::move(kept);
+    // A filter set from outside (or cleared) shows in its editor.
+    for (auto& [logical, e] : editors_) {
+        const QString text = view_.filter(view_.listIndex(logical));
+        if (e->text() != text) {
+            QSignalBlocker quiet(e);
+            e->setText(text);
+        }
+    }
+    closeIfUnused();
+    place();
+}
+
+void FilterRow::place() {
+    for (auto& [logical, e] : editors_) {
+        const int x = header_.sectionViewportPosition(logical);
+        e->setGeometry(x + 1, 1, std::max(0, header_.sectionSize(logical) - 2), height() - 2);
+        e->setVisible(!inviting_);
+    }
+    update();
+}
+
+void FilterRow::setInviting(bool on) {
+    inviting_ = on;
+    // While inviting the row itself takes the focus, so that the keyboard can open it.
+    setFocusPolicy(on && !editors_.empty() ? Qt::StrongFocus : Qt::NoFocus);
+    for (auto& [logical, e] : editors_)
+        e->setVisible(!on);
+    update();
+}
+
+void FilterRow::open(int column) {
+    if (editors_.empty())
+        return;
+    setInviting(false);
+    QLineEdit* target = editor(column);
+    if (!target) {
+        int best = header_.count();
+        for (auto& [logical, e] : editors_)
+            if (header_.visualIndex(logical) < best) {
+                best = header_.visualIndex(logical);
+                target = e;
+            }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void FilterRow::closeIfUnused() {
+    for (auto& [logical, e] : editors_)
+        if (!e->text().isEmpty() || e->hasFocus())
+            return;
+    if (!inviting_)
+        setInviting(true);
+}
+
+void FilterRow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+    if (!inviting_ || invitation_.isEmpty())
+        return;
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, invitation_);
+}
+
+void FilterRow::mousePressEvent(QMouseEvent* event) {
+    if (!inviting_)
+        return QWidget::mousePressEvent(event);
+    const int logical = header_.logicalIndexAt(event->position().toPoint().x());
+    open(logical);
+}
+
+void FilterRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (inviting_)
+        open();
+}
+
+bool FilterRow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        closeIfUnused();
+    return QWidget::eventFilter(watched, event);
+}
+
+GridHeader::GridHeader(GridView& view, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), filterRow_(new FilterRow(view, *this)) {
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setHighlightSections(false);
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, filterRow_, &FilterRow::place);
+    connect(this, &QHeaderView::sectionMoved, filterRow_, &FilterRow::place);
+    connect(this, &QHeaderView::geometriesChanged, filterRow_, &FilterRow::place);
+}
+
+void GridHeader::setHeights(int captionHeight, int filterHeight) {
+    captionHeight_ = captionHeight;
+    filterHeight_ = filterHeight;
+    filterRow_->setVisible(filterHeight > 0);
+    filterRow_->setGeometry(0, captionHeight_, width(), filterHeight_);
+    updateGeometry();
+}
+
+QSize GridHeader::sizeHint() const {
+    QSize size = QHeaderView::sizeHint();
+    size.setHeight(captionHeight_ + filterHeight_);
+    return size;
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    QRect caption = rect;
+    caption.setHeight(captionHeight_);
+    QHeaderView::paintSection(painter, caption, logicalIndex);
+}
+
+void GridHeader::resizeEvent(QResizeEvent* event) {
+    QHeaderView::resizeEvent(event);
+    filterRow_->setGeometry(0, captionHeight_, width(), filterHeight_);
+    filterRow_->place();
+}
+
+} // namespace widgets

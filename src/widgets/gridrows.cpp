@@ -1,0 +1,265 @@
+#include "widgets/gridrows.h"
+
+#include "core/formats.h"
+#include "widgets/datasetmodel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace widgets {
+
+namespace {
+
+// Weights that order text as the Turkish alphabet does, without regard to
+// case: c < ç, g < ğ, h < ı < i, o < ö, s < ş, u < ü; other accented letters
+// just after their base letter.
+char32_t weight(char16_t c) {
+    if (c == u'ı')
+        return 2 * U'i' - 1;
+    if (c < 0x80)
+        return 2 * static_cast<char32_t>(c);
+    const QString d = QChar(c).decomposition();
+    if (!d.isEmpty() && d[0].unicode() < 0x80)
+        return 2 * static_cast<char32_t>(d[0].unicode()) + 1;
+    return 2 * static_cast<char32_t>(c);
+}
+
+std::u32string collationKey(const QString& text) {
+    static const std::vector<char32_t> table = [] {
+        std::vector<char32_t> t(0x250);
+        for (char16_t c = 0; c < t.size(); ++c)
+            t[c] = weight(c);
+        return t;
+    }();
+    const QString f = foldCase(text);
+    std::u32string key(static_cast<size_t>(f.size()), U'\0');
+    for (qsizetype i = 0; i < f.size(); ++i) {
+        const char16_t c = f[i].unicode();
+        key[static_cast<size_t>(i)] = c < table.size() ? table[c] : weight(c);
+    }
+    return key;
+}
+
+} // namespace
+
+GridRows::GridRows(DataSetModel& source, QObject* parent) : QAbstractTableModel(parent), source_(source) {
+    connect(&source_, &QAbstractItemModel::modelReset, this, &GridRows::sourceReset);
+    connect(&source_, &QAbstractItemModel::rowsInserted, this, &GridRows::sourceReset);
+    connect(&source_, &QAbstractItemModel::rowsRemoved, this, &GridRows::sourceRemoved);
+    connect(&source_, &QAbstractItemModel::dataChanged, this, &GridRows::sourceChanged);
+    beginResetModel();
+    resort();
+    endResetModel();
+}
+
+void GridRows::sourceReset() {
+    beginResetModel();
+    folded_.clear();
+    resort();
+    endResetModel();
+}
+
+void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
+    const int count = last - first + 1;
+    for (auto& [column, texts] : folded_)
+        texts.erase(texts.begin() + first, texts.begin() + last + 1);
+    std::erase_if(sorted_, [&](int r) { return r >= first && r <= last; });
+    for (int& r : sorted_)
+        if (r > last)
+            r -= count;
+    positions_.clear();
+    std::vector<int> gone;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i] > last)
+            rows_[i] -= count;
+        else if (rows_[i] >= first)
+            gone.push_back(static_cast<int>(i));
+    }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it) {
+        beginRemoveRows({}, *it, *it);
+        rows_.erase(rows_.begin() + *it);
+        endRemoveRows();
+    }
+}
+
+void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (auto& [column, texts] : folded_)
+            texts[static_cast<size_t>(row)] = foldCase(source_.text(row, column));
+        if (const int shown = rowOf(row); shown >= 0)
+            emit dataChanged(index(shown, topLeft.column()), index(shown, bottomRight.column()));
+    }
+}
+
+int GridRows::rowOf(int sourceRow) const {
+    if (positions_.empty() && !rows_.empty()) {
+        positions_.assign(sorted_.size(), -1);
+        for (size_t i = 0; i < rows_.size(); ++i)
+            positions_[static_cast<size_t>(rows_[i])] = static_cast<int>(i);
+    }
+    if (sourceRow < 0 || static_cast<size_t>(sourceRow) >= positions_.size())
+        return -1;
+    return positions_[static_cast<size_t>(sourceRow)];
+}
+
+void GridRows::setFilter(int column, const QString& text) {
+    const QString old = filter(column);
+    if (old == text)
+        return;
+    beginResetModel();
+    if (text.isEmpty()) {
+        filters_.erase(column);
+    } else {
+        // A number or a date typed in its own column compares as the cells show it.
+        QString typed = text;
+        if (!text.contains(u'%') && !text.contains(u'_')) {
+            if (source_.isNumeric(column)) {
+                if (const auto number = core::parseFloat(text))
+                    typed = source_.format(column, *number);
+            } else if (source_.isDateLike(column)) {
+                if (const auto date = core::parseDate(text))
+                    typed = source_.format(column, *date);
+            }
+        }
+        filters_.insert_or_assign(column, Condition{text, CellFilter(typed)});
+    }
+    refilter();
+    endResetModel();
+}
+
+QString GridRows::filter(int column) const {
+    const auto it = filters_.find(column);
+    return it == filters_.end() ? QString() : it->second.typed;
+}
+
+void GridRows::clearFilters() {
+    if (filters_.empty())
+        return;
+    beginResetModel();
+    filters_.clear();
+    refilter();
+    endResetModel();
+}
+
+void GridRows::setSort(std::vector<SortKey> keys) {
+    beginResetModel();
+    sort_ = std::move(keys);
+    resort();
+    endResetModel();
+}
+
+const std::vector<QString>& GridRows::folded(int column) {
+    auto it = folded_.find(column);
+    if (it == folded_.end()) {
+        std::vector<QString> texts(static_cast<size_t>(source_.rowCount()));
+        for (size_t row = 0; row < texts.size(); ++row)
+            texts[row] = foldCase(source_.text(static_cast<int>(row), column));
+        it = folded_.emplace(column, std::move(texts)).first;
+    }
+    return it->second;
+}
+
+void GridRows::resort() {
+    sorted_.resize(static_cast<size_t>(source_.rowCount()));
+    std::iota(sorted_.begin(), sorted_.end(), 0);
+    // One array of keys per sort column: numbers (NaN for empty cells) or collation keys.
+    struct Keys {
+        bool descending;
+        std::vector<double> numbers;
+        std::vector<std::u32string> texts;
+    };
+    std::vector<Keys> keys;
+    for (const SortKey& k : sort_) {
+        Keys& ks = keys.emplace_back(Keys{k.descending, {}, {}});
+        const bool numeric = source_.isNumeric(k.column) || source_.isDateLike(k.column);
+        for (int row = 0; row < source_.rowCount(); ++row) {
+            const QVariant v = source_.value(row, k.column);
+            if (!numeric) {
+                ks.texts.push_back(collationKey(source_.text(row, k.column)));
+            } else if (v.isNull()) {
+                ks.numbers.push_back(std::nan(""));
+            } else if (source_.isDateLike(k.column)) {
+                const QDateTime dt = v.userType() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC)
+                                     : v.userType() == QMetaType::QTime
+                                         ? QDateTime(QDate(2000, 1, 1), v.toTime(), Qt::UTC)
+                                         : v.toDateTime();
+                ks.numbers.push_back(static_cast<double>(dt.toMSecsSinceEpoch()));
+            } else {
+                ks.numbers.push_back(v.toDouble());
+            }
+        }
+    }
+    // Stable, so equal keys keep the database's order.
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
+        for (const Keys& ks : keys) {
+            int c = 0;
+            if (!ks.texts.empty()) {
+                c = ks.texts[static_cast<size_t>(a)].compare(ks.texts[static_cast<size_t>(b)]);
+            } else {
+                const double x = ks.numbers[static_cast<size_t>(a)], y = ks.numbers[static_cast<size_t>(b)];
+                // Empty cells come first in ascending order.
+                c = std::isnan(x)   ? (std::isnan(y) ? 0 : -1)
+                    : std::isnan(y) ? 1
+                                    : (x < y   ? -1
+                                       : x > y ? 1
+                                               : 0);
+            }
+            if (c != 0)
+                return ks.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    refilter();
+}
+
+bool GridRows::passes(int sourceRow) const {
+    for (const auto& [column, condition] : filters_)
+        if (!condition.filter.matches(folded_.at(column)[static_cast<size_t>(sourceRow)]))
+            return false;
+    return true;
+}
+
+void GridRows::refilter() {
+    positions_.clear();
+    if (filters_.empty()) {
+        rows_ = sorted_;
+        return;
+    }
+    for (const auto& [column, condition] : filters_)
+        folded(column);
+    rows_.clear();
+    for (const int row : sorted_)
+        if (passes(row))
+            rows_.push_back(row);
+}
+
+QModelIndex GridRows::toSource(const QModelIndex& index) const {
+    return index.isValid() ? source_.index(sourceRow(index.row()), index.column()) : QModelIndex();
+}
+
+int GridRows::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int GridRows::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : source_.columnCount();
+}
+
+QVariant GridRows::data(const QModelIndex& index, int role) const {
+    return source_.data(toSource(index), role);
+}
+
+bool GridRows::setData(const QModelIndex& index, const QVariant& value, int role) {
+    return source_.setData(toSource(index), value, role);
+}
+
+Qt::ItemFlags GridRows::flags(const QModelIndex& index) const {
+    return source_.flags(toSource(index));
+}
+
+QVariant GridRows::headerData(int section, Qt::Orientation orientation, int role) const {
+    return source_.headerData(section, orientation, role);
+}
+
+} // namespace widgets

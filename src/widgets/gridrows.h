@@ -1,0 +1,73 @@
+#pragma once
+
+#include "widgets/cellfilter.h"
+
+#include <QAbstractTableModel>
+#include <map>
+#include <vector>
+
+namespace widgets {
+
+class DataSetModel;
+
+// The rows a grid view shows: the data set's rows sorted by the view's sort
+// columns and narrowed by its filter row, as a list of source row numbers.
+// Folded cell texts of filtered columns are kept, so that a change of the
+// filter over many rows is one pass of comparisons.
+class GridRows : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct SortKey {
+        int column = 0;
+        bool descending = false;
+    };
+
+    explicit GridRows(DataSetModel& source, QObject* parent = nullptr);
+
+    DataSetModel& source() const { return source_; }
+    int sourceRow(int row) const { return rows_[static_cast<size_t>(row)]; }
+    // The shown row of a data set row; -1 when the filter hides it.
+    int rowOf(int sourceRow) const;
+    const std::vector<int>& shownRows() const { return rows_; }
+
+    // An empty text drops the column's condition.
+    void setFilter(int column, const QString& text);
+    QString filter(int column) const;
+    bool hasFilter() const { return !filters_.empty(); }
+    void clearFilters();
+
+    void setSort(std::vector<SortKey> keys);
+    const std::vector<SortKey>& sort() const { return sort_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    struct Condition {
+        QString typed;
+        CellFilter filter;
+    };
+
+    void sourceReset();
+    void sourceRemoved(const QModelIndex& parent, int first, int last);
+    void sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void resort();
+    void refilter();
+    bool passes(int sourceRow) const;
+    const std::vector<QString>& folded(int column);
+    QModelIndex toSource(const QModelIndex& index) const;
+
+    DataSetModel& source_;
+    std::vector<SortKey> sort_;
+    std::map<int, Condition> filters_;
+    std::map<int, std::vector<QString>> folded_;
+    std::vector<int> sorted_; // every source row, in sort order
+    std::vector<int> rows_;   // the shown ones
+    mutable std::vector<int> positions_;
+};
+
+} // namespace widgets

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace widgets {
+
+class GridView;
+class GridHeader;
+
+// Paints command columns as buttons and leaves out the focus frame; Enter in
+// an editor moves on to the next cell.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    GridDelegate(GridView& view, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    // Where the button of a command cell is drawn.
+    QRect buttonRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+signals:
+    void buttonClicked(const QModelIndex& index);
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    bool isButton(const QModelIndex& index) const;
+
+    GridView& view_;
+    QPersistentModelIndex pressed_;
+};
+
+// One table of a grid view: the scrolling bands or the band pinned to the right.
+class GridTable : public QTableView {
+    Q_OBJECT
+public:
+    GridTable(GridView& view, bool pinned, QWidget* parent);
+
+    bool isPinned() const { return pinned_; }
+    GridHeader& header() const { return *header_; }
+    GridDelegate& delegate() const { return *delegate_; }
+    // The text of a clipped cell, as its hint shows it; empty when it fits.
+    QString hintFor(const QModelIndex& index) const;
+    bool isEditing() const { return state() == EditingState; }
+
+signals:
+    void buttonClicked(const QModelIndex& index);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int nextFocusable(int row, int fromColumn, int step, bool wrapRows, int* rowOut) const;
+
+    GridView& view_;
+    bool pinned_;
+    GridHeader* header_;
+    GridDelegate* delegate_;
+};
+
+} // namespace widgets

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "widgets/gridcolumn.h"
+
+#include <QFrame>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QScrollBar;
+
+namespace db {
+class DataSet;
+}
+
+namespace widgets {
+
+class DataSetModel;
+class GridFooter;
+class GridRows;
+class GridTable;
+
+// A banded table over a data set: a filter row under the captions, a footer
+// of totals, command buttons in every row, sorting by a click on a caption,
+// in-place editing where a column allows it. The columns of a band pinned to
+// the right stay at the right edge while the others scroll.
+//
+// Columns are numbered by their place in the view's column list.
+class GridView : public QFrame {
+    Q_OBJECT
+public:
+    explicit GridView(const QString& name, QWidget* parent = nullptr);
+    ~GridView() override;
+
+    // Design: bands and columns first, then the data set.
+    int addBand(const GridBand& band);
+    int addColumn(const GridColumn& column);
+    void setDataSet(db::DataSet& dataSet);
+    void setFilterRowInvitation(const QString& text);
+    void setNoDataText(const QString& text);
+    const QString& noDataText() const { return noDataText_; }
+    void setRowHeight(int pixels);
+    void setHeaderHeight(int pixels);
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const { return footerVisible_; }
+
+    int bandCount() const { return static_cast<int>(bands_.size()); }
+    const GridBand& band(int index) const { return bands_[static_cast<size_t>(index)]; }
+    void setBandVisible(int index, bool visible);
+
+    int columnCount() const { return static_cast<int>(order_.size()); }
+    const GridColumn& column(int index) const;
+    // A column by its place in the tables' model, which never changes.
+    const GridColumn& columnAt(int modelColumn) const { return columns_[static_cast<size_t>(modelColumn)]; }
+    int columnIndex(const QString& name) const;
+    void setColumnVisible(int index, bool visible);
+    void setColumnWidth(int index, int width);
+    // Moves a column to a place in a band; the band's other columns close up.
+    void setColumnPosition(int index, int band, int position);
+    // order[k] is the present index of the column that is to stand at k.
+    void setColumnOrder(const std::vector<int>& order);
+    // Columns in the order they sort by; an empty list shows the data set's order.
+    void setSorting(const std::vector<std::pair<int, SortOrder>>& columns);
+    // What a click on the caption does: sort by this column alone, ascending,
+    // or turn the order round when it is already so sorted. Ignored when the
+    // column does not sort.
+    void clickCaption(int index);
+
+    void setFilter(int index, const QString& text);
+    QString filter(int index) const;
+    void clearFilter();
+
+    // Rows shown, after the filter row.
+    int rowCount() const;
+    // The data set row shown at a row of the view.
+    int dataRow(int row) const;
+    QString cellText(int row, int index) const;
+    // The cell's text when the column is too narrow to show it all, else empty.
+    QString cellHint(int row, int index) const;
+    QString footerText(int index) const;
+
+    // The table that shows a column (the pinned band's or the scrolling one).
+    GridTable* tableOf(int index) const;
+    GridTable& mainTable() const { return *main_; }
+    GridTable& pinnedTable() const { return *pinned_; }
+    DataSetModel& model() const { return *model_; }
+    GridRows& rows() const { return *rows_; }
+
+    // Makes a shown row current, which moves the data set to it.
+    void setCurrentRow(int row, int index = -1);
+    int currentRow() const;
+    // Starts editing a cell, as typing into it would.
+    bool editCell(int row, int index);
+
+signals:
+    // A command button was pressed; the data set stands on the button's row.
+    void buttonClicked(const QString& columnName);
+    void rowDoubleClicked();
+    // A data set operation started from the grid failed; the text is the error's own.
+    void failed(const QString& text);
+
+private:
+    friend class GridTable;
+    friend class FilterRow;
+
+    int modelColumn(int index) const { return order_[static_cast<size_t>(index)]; }
+    int listIndex(int modelColumn) const;
+    bool shownIn(const GridTable& table, int modelColumn) const;
+    bool isFocusable(const GridTable& table, int modelColumn) const;
+    void setFilterAt(int modelColumn, const QString& text);
+
+    void buildTables();
+    void applyColumns();
+    void applySorting();
+    void updateFooters();
+    void syncScrollBars();
+    void sectionResized(int modelColumn, int newSize);
+    void sectionMoved(GridTable& table);
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void followDataSet();
+    void rowsReset();
+    void report(const QString& text);
+
+    std::vector<GridBand> bands_;
+    std::vector<GridColumn> columns_; // in the order added: the model's columns
+    std::vector<int> order_;          // the column list: model column of each place
+    db::DataSet* dataSet_ = nullptr;
+    DataSetModel* model_ = nullptr;
+    GridRows* rows_ = nullptr;
+    GridTable* main_ = nullptr;
+    GridTable* pinned_ = nullptr;
+    QFrame* separator_ = nullptr;
+    GridFooter* mainFooter_ = nullptr;
+    GridFooter* pinnedFooter_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QString invitation_;
+    QString noDataText_;
+    int rowHeight_ = 25;
+    int headerHeight_ = 23;
+    bool footerVisible_ = true;
+    bool applying_ = false;
+    bool following_ = false;
+};
+
+} // namespace widgets
