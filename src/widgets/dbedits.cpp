@@ -1,0 +1,249 @@
+#include "widgets/dbedits.h"
+
+#include "core/formats.h"
+#include "db/dataset.h"
+#include "platform/componenttexts.h"
+#include "platform/errors.h"
+#include "widgets/cp1254validator.h"
+#include "widgets/displaytext.h"
+#include "widgets/fieldlink.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace widgets {
+
+namespace {
+
+template <class Editor> FieldLink* bindEditor(Editor* editor, db::DataSet& dataSet, const QString& column) {
+    auto* link = new FieldLink(dataSet, column, editor, [editor](const QVariant& v) { editor->setValue(v); });
+    QObject::connect(editor, &Editor::edited, link,
+                     [editor, link] { link->userChanged(editor->typedValue()); });
+    return link;
+}
+
+// Every letter of a date or time format becomes a required digit of the mask.
+QString maskOf(const QString& format) {
+    QString mask;
+    for (const QChar c : format)
+        mask += c.isLetter() ? u'9' : c;
+    return mask;
+}
+
+QString withoutTrailingSeparators(QString text) {
+    while (!text.isEmpty() && !text.back().isDigit())
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TextEdit::TextEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new Cp1254Validator(this));
+    connect(this, &QLineEdit::textEdited, this, &TextEdit::edited);
+}
+
+void TextEdit::bind(db::DataSet& dataSet, const QString& column) {
+    // The column's length limits what can be typed, so the database never refuses text as too long.
+    const auto limit = [this, &dataSet, column] {
+        const int index = dataSet.isOpen() ? dataSet.fieldIndex(column) : -1;
+        if (index < 0)
+            return;
+        const db::ColumnInfo& info = dataSet.columns()[static_cast<size_t>(index)];
+        if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) && info.length > 0)
+            setMaxLength(static_cast<int>(info.length));
+    };
+    connect(&dataSet, &db::DataSet::reset, this, limit);
+    limit();
+    link_ = bindEditor(this, dataSet, column);
+}
+
+void TextEdit::setValue(const QVariant& value) {
+    const QString shown = widgets::displayText(value);
+    if (text() != shown)
+        setText(shown);
+}
+
+MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!showing_)
+            emit edited();
+    });
+}
+
+void MemoEdit::bind(db::DataSet& dataSet, const QString& column) {
+    link_ = bindEditor(this, dataSet, column);
+}
+
+void MemoEdit::setWantTabs(bool wantTabs) {
+    setTabChangesFocus(!wantTabs);
+}
+
+void MemoEdit::setValue(const QVariant& value) {
+    QString shown = widgets::displayText(value);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (toPlainText() == shown)
+        return;
+    showing_ = true;
+    setPlainText(shown);
+    showing_ = false;
+}
+
+ValueEdit::ValueEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        emit edited();
+    });
+}
+
+void ValueEdit::bind(db::DataSet& dataSet, const QString& column) {
+    link_ = new FieldLink(dataSet, column, this, [this](const QVariant& v) { setValue(v); });
+    connect(this, &ValueEdit::edited, link_, [this] { link_->userChanged(std::nullopt); });
+    connect(this, &ValueEdit::committed, link_, [this] { link_->userChanged(shown_); });
+}
+
+void ValueEdit::setValue(const QVariant& value) {
+    shown_ = value;
+    typed_ = false;
+    const QString shown = format(value);
+    if (text() != shown)
+        setText(shown);
+}
+
+bool ValueEdit::acceptInput() {
+    if (!typed_)
+        return true;
+    if (const auto typed = typedValue()) {
+        setValue(*typed);
+        emit committed();
+        return true;
+    }
+    if (!refusing_) {
+        refusing_ = true;
+        platform::showError(platform::componentText("Editors.EditValidateErrorText"));
+        refusing_ = false;
+    }
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void ValueEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && typed_) {
+        setValue(shown_);
+        event->accept();
+        return;
+    }
+    if (clearedByDelete_ && event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        clear();
+        typed_ = true;
+        emit edited();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void ValueEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (!refusing_ && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason)
+        acceptInput();
+}
+
+DateEdit::DateEdit(Mode mode, QWidget* parent) : ValueEdit(parent), mode_(mode) {
+    const core::FormatSettings& f = core::formats();
+    QString mask = maskOf(f.shortDateFormat);
+    if (mode == Mode::DateTime)
+        mask += u' ' + maskOf(f.longTimeFormat);
+    setInputMask(mask + QStringLiteral(";_"));
+    setClearedByDelete(true);
+}
+
+QString DateEdit::format(const QVariant& value) const {
+    if (value.isNull())
+        return {};
+    if (mode_ == Mode::Date)
+        return core::formatDate(value.toDate());
+    return core::formatDateTime(value.toDateTime());
+}
+
+std::optional<QVariant> DateEdit::parse(const QString& text) const {
+    const QString typed = withoutTrailingSeparators(text);
+    if (typed.isEmpty())
+        return QVariant();
+    if (mode_ == Mode::Date) {
+        if (const auto date = core::parseDate(typed))
+            return QVariant(*date);
+        return std::nullopt;
+    }
+    if (const auto dateTime = core::parseDateTime(typed))
+        return QVariant(*dateTime);
+    return std::nullopt;
+}
+
+AmountEdit::AmountEdit(QWidget* parent) : ValueEdit(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString AmountEdit::format(const QVariant& value) const {
+    if (value.isNull())
+        return {};
+    return core::formatFloat(QString::fromLatin1(kAmountFormat), value.toDouble());
+}
+
+std::optional<QVariant> AmountEdit::parse(const QString& text) const {
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (const auto number = core::parseFloat(text))
+        return QVariant(*number);
+    return std::nullopt;
+}
+
+LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, &LookupComboBox::edited);
+}
+
+void LookupComboBox::bind(db::DataSet& dataSet, const QString& column) {
+    link_ = bindEditor(this, dataSet, column);
+}
+
+void LookupComboBox::setItems(const QList<Item>& items) {
+    clear();
+    for (const auto& [shown, stored] : items)
+        addItem(shown, stored);
+}
+
+void LookupComboBox::setValue(const QVariant& value) {
+    int found = -1;
+    if (!value.isNull()) {
+        const QString wanted = value.toString().trimmed();
+        for (int i = 0; i < count() && found < 0; ++i)
+            if (itemData(i).toString() == wanted)
+                found = i;
+    }
+    setCurrentIndex(found);
+}
+
+std::optional<QVariant> LookupComboBox::typedValue() const {
+    return currentIndex() >= 0 ? currentData() : QVariant();
+}
+
+ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
+
+void ValueLabel::bind(db::DataSet& dataSet, const QString& column) {
+    link_ = new FieldLink(dataSet, column, this, [this](const QVariant& v) { setValue(v); });
+}
+
+void ValueLabel::setValue(const QVariant& value) {
+    setText(widgets::displayText(value));
+}
+
+bool acceptPendingInput(QWidget* window) {
+    for (ValueEdit* editor : window->findChildren<ValueEdit*>())
+        if (editor->isEnabled() && !editor->acceptInput())
+            return false;
+    return true;
+}
+
+} // namespace widgets
