@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace core;
 using testfiles::modeOf;
@@ -180,16 +179,13 @@ TEST_F(IniFileTest, ReportsAFileItCannotWrite) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("yok"))));
 }
 
-TEST_F(IniFileTest, ReportsAFolderItMayNotWriteIn) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "the superuser may write anywhere";
-    }
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    EXPECT_THROW(writeProfileString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")),
+TEST_F(IniFileTest, ReportsAFolderItCannotWriteIn) {
+    // A plain file where the folder should be stops even the superuser.
+    writeBytes(path(QStringLiteral("dosya")), "x");
+    const QString target = path(QStringLiteral("dosya/Acilis.ini"));
+    EXPECT_THROW(writeProfileString(target, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v")),
                  IniWriteError);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(readBytes(path(QStringLiteral("dosya"))), QByteArray("x"));
 }
 
 TEST_F(IniFileTest, TextOutsideTheCodePageLeavesTheFileUntouched) {
