@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace forms {
+
+// The filter record Tbl_Sorgu of the list page: one row held in memory. An
+// empty KAPANDI and null dates are empty fields.
+struct ListFilter {
+    int SIRALA = 0;  // sort selector; the query does not read it
+    QString KAPANDI; // "1" not closed, "2" closed, empty for every state
+    QDate OSF, OSE;  // promised payment date, first and last
+    QDate VT;        // latest due date
+    QDate SGF, SGE;  // date of the last conversation, first and last
+    QDate GF, GE;    // date of the next conversation, first and last
+};
+
+// The select text of the list for a filter. Only dates formatted here and the
+// state digits "1" and "2" go into it; a range with one end empty is left out.
+QString listQuery(const ListFilter& filter);
+
+} // namespace forms

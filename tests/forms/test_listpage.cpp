@@ -1,0 +1,377 @@
+#include "listfixture.h"
+
+#include "core/inifile.h"
+#include "core/settings.h"
+#include "forms/mainwindow/kolon_ayarla.h"
+#include "widgets/dbedits.h"
+#include "widgets/gridheader.h"
+#include "widgets/gridtable.h"
+#include "widgets/gridview.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QStringList texts(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* t : items)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+QString defaultQuery(const QDate& today) {
+    return QStringLiteral(
+               "SELECT BELVOR.*,SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
+               "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH from BELVOR left join SP_SORGU on "
+               "(belvor.id = SP_SORGU.OP_ID) WHERE 1=1  AND DURUMU=1 AND VADE <= '%1' order by vade")
+        .arg(today.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+TEST_F(ListPageTest, FirstShowListsActiveReceivablesDueTodayOrEarlierEarliestFirst) {
+    showPage();
+    EXPECT_EQ(list().selectSql(), QStringList{defaultQuery(QDate::currentDate())});
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    EXPECT_EQ(view().footerText(column("TUTAR")), QStringLiteral("385,75"));
+    EXPECT_EQ(view().footerText(column("EVRAK_TURU")), QStringLiteral(" 4"));
+
+    const forms::ListFilter& f = page->filter();
+    EXPECT_EQ(f.SIRALA, 2);
+    EXPECT_EQ(f.KAPANDI, QStringLiteral("1"));
+    EXPECT_EQ(f.VT, QDate::currentDate());
+    for (const QDate& empty : {f.OSF, f.OSE, f.SGF, f.SGE, f.GF, f.GE})
+        EXPECT_FALSE(empty.isValid());
+    EXPECT_EQ(dateEdit("VT")->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(dateEdit("OSF")->typedValue(), QVariant());
+    EXPECT_EQ(kapandi()->currentText(), QStringLiteral("Hayır"));
+    // Follow-up columns come from the summary; a receivable without follow-up shows them empty.
+    EXPECT_EQ(view().cellText(1, column("OP_SONUC")), QStringLiteral("Ulaşılamadı"));
+    EXPECT_EQ(view().cellText(1, column("OP_ODEME_TARIH")), day(5).toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(view().cellText(3, column("OP_TARIH")), QString());
+}
+
+TEST_F(ListPageTest, TheStateComboChoosesClosedOrEveryReceivable) {
+    showPage();
+    widgets::LookupComboBox* combo = kapandi();
+    combo->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Tümü"));
+    pressList();
+    EXPECT_EQ(page->filter().KAPANDI, QString());
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "K1", "A2"}));
+
+    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Evet"));
+    pressList();
+    EXPECT_EQ(codes(), texts({"K1"}));
+}
+
+TEST_F(ListPageTest, DeleteKeyClearsTheDueDateAndDropsItsCondition) {
+    showPage();
+    typeDate("VT", QDate());
+    EXPECT_EQ(dateEdit("VT")->typedValue(), QVariant());
+    pressList();
+    EXPECT_FALSE(page->filter().VT.isValid());
+    EXPECT_FALSE(list().selectSql().join(QString()).contains(QStringLiteral("VADE <=")));
+    // Firebird puts empty due dates first.
+    EXPECT_EQ(codes(), texts({"A4", "A5", "A1", "A6", "A2", "A3"}));
+}
+
+TEST_F(ListPageTest, FollowUpRangesNarrowTheList) {
+    struct Case {
+        const char* why;
+        std::vector<std::pair<const char*, int>> dates;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"promised payment, both ends included", {{"OSF", 0}, {"OSE", 5}}, texts({"A1"})},
+        {"start after end", {{"OSF", 10}, {"OSE", 0}}, {}},
+        {"last conversation", {{"SGF", -5}, {"SGE", 0}}, texts({"A5", "A1"})},
+        {"next conversation", {{"GF", 0}, {"GE", 7}}, texts({"A5", "A1"})},
+        {"one end only", {{"SGF", -40}}, texts({"A5", "A1", "A6", "A2"})},
+        {"two ranges", {{"SGF", -5}, {"SGE", 0}, {"OSF", 0}, {"OSE", 5}}, texts({"A1"})},
+    };
+    showPage();
+    for (const Case& c : cases) {
+        for (const char* field : {"OSF", "OSE", "SGF", "SGE", "GF", "GE"})
+            typeDate(field, QDate());
+        for (const auto& [field, offset] : c.dates)
+            typeDate(field, day(offset));
+        pressList();
+        EXPECT_EQ(codes(), c.expected) << c.why;
+        EXPECT_EQ(view().footerText(column("EVRAK_TURU")), QStringLiteral(" %1").arg(c.expected.size()))
+            << c.why;
+    }
+}
+
+TEST_F(ListPageTest, TheFilterRowNarrowsTheLoadedRowsAndTheFooterFollows) {
+    showPage();
+    EXPECT_EQ(view().mainTable().header().filterRow().invitation(),
+              QStringLiteral("Arama ve filtreleme için buraya tıklayın."));
+    view().setFilter(column("ADI_UNVANI"), QStringLiteral("%ltd"));
+    EXPECT_EQ(codes(), texts({"A5", "A2"}));
+    EXPECT_EQ(view().footerText(column("TUTAR")), QStringLiteral("275,75"));
+    EXPECT_EQ(view().footerText(column("EVRAK_TURU")), QStringLiteral(" 2"));
+    // The list button reloads under the same filter row.
+    pressList();
+    EXPECT_EQ(codes(), texts({"A5", "A2"}));
+}
+
+TEST_F(ListPageTest, EditingUserOrGroupWritesTheRowWhenLeft) {
+    showPage();
+    ASSERT_TRUE(view().editCell(0, column("GRUP")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Ödeme Grubu"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(list().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(view().cellText(0, column("GRUP")), QStringLiteral("Ödeme Grubu"));
+
+    db::DataSet probe(dm.Tr_Edit);
+    probe.setSelectSql({QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")});
+    probe.open();
+    EXPECT_EQ(probe.valueAt(0, 0).toString(), QStringLiteral("Ödeme Grubu"));
+    // Written in Tr_Edit, permanent only once it commits.
+    EXPECT_EQ(committed(QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")), QVariant());
+}
+
+TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
+    {
+        db::Database db;
+        db.setDatabaseName(company());
+        db.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
+        db.connect();
+        db.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                           "(50, 'S1', 1, CURRENT_DATE - 1, 5)"));
+        db.disconnect();
+    }
+    showPage();
+    ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
+
+    // A user edit still pending in Tr_Edit: No leaves it uncommitted, Yes commits it with the delete.
+    ASSERT_TRUE(view().editCell(0, column("KULLANICI")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Veli Can"));
+    QTest::keyClick(editor, Qt::Key_Return);
+
+    widgets::GridTable& pinned = view().pinnedTable();
+    ASSERT_EQ(view().columnAt(6).name, QStringLiteral("GRD_SIL"));
+    const QPoint button = pinned.visualRect(pinned.model()->index(3, 6)).center(); // S1's "Sil"
+
+    boxes.setNextAnswer(QMessageBox::No);
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, button);
+    const platform::MessageBoxRequest question{QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+                                               QStringLiteral("Dikkat"), QMessageBox::Warning,
+                                               QMessageBox::Yes | QMessageBox::No};
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0], question);
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 50")).toInt(), 1);
+    EXPECT_EQ(committed(QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")).toString(),
+              QStringLiteral("Ayşe Kaya"));
+
+    boxes.setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(boxes.asked().size(), 2u);
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    EXPECT_EQ(list().currentRow(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 50")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")).toString(),
+              QStringLiteral("Veli Can"));
+    // Put back as it was for the other tests.
+    list().locate(QStringLiteral("ID"), 6);
+    list().setValue(QStringLiteral("KULLANICI"), QStringLiteral("Ayşe Kaya"));
+    list().post();
+    dm.Tr_Edit.commitRetaining();
+}
+
+TEST_F(ListPageTest, ALoadThatFailsShowsTheErrorAndLeavesTheListEmpty) {
+    showPage();
+    ASSERT_EQ(view().rowCount(), 4);
+    dm.Database.disconnect();
+    pressList();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(boxes.asked()[0].text.isEmpty());
+    EXPECT_FALSE(list().isOpen());
+    EXPECT_EQ(view().rowCount(), 0);
+    EXPECT_EQ(view().footerText(column("EVRAK_TURU")), QStringLiteral(" 0"));
+
+    dm.Database.connect();
+    pressList();
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+}
+
+TEST_F(ListPageTest, TheColumnDialogListsEveryColumnAndHidesAtOnce) {
+    showPage();
+    QStringList items;
+    std::vector<bool> checked;
+    bool editHiddenInGrid = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<forms::TFrm_Kolon_Ayarla*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "the column dialog is not the modal window";
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        auto* checks = dialog->findChild<QListWidget*>(QStringLiteral("cxCheckListBox2"));
+        for (int i = 0; i < checks->count(); ++i) {
+            items << checks->item(i)->text();
+            checked.push_back(checks->item(i)->checkState() == Qt::Checked);
+        }
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kolon Gizle/Göster"));
+        EXPECT_EQ(dialog->focusWidget(), checks);
+        checks->item(5)->setCheckState(Qt::Unchecked); // " ": the edit buttons
+        editHiddenInGrid = view().pinnedTable().isColumnHidden(5);
+        dialog->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
+    EXPECT_EQ(forms::Kolon_Kaynak, 1);
+    EXPECT_EQ(items,
+              texts({"Müşteri Kodu", "Adı/Ünvanı", "Cep Telefonu", "Tutar", "Vade Tarihi", " ", "", "E.Türü",
+                     "Evrak No", "Evrak Tarihi", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
+                     "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
+    EXPECT_EQ(checked, std::vector<bool>(18, true));
+    EXPECT_TRUE(editHiddenInGrid);
+    EXPECT_FALSE(view().column(5).visible);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms::Frm_Kolon_Ayarla, nullptr);
+}
+
+TEST_F(ListPageTest, TheListShowsItsColumnsInTheirDesignedPlaces) {
+    showPage();
+    const QHeaderView& header = view().mainTable().header();
+    QStringList shown;
+    QList<int> widths;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical)) {
+            shown << view().columnAt(logical).caption;
+            widths << header.sectionSize(logical);
+        }
+    }
+    EXPECT_EQ(shown, texts({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
+                            "Cep Telefonu", "Tutar", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
+                            "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
+    EXPECT_EQ(widths, (QList<int>{50, 75, 65, 65, 150, 70, 85, 85, 75, 100, 75, 87, 100, 100, 120, 100}));
+    EXPECT_EQ(view().pinnedTable().width(), 150);
+}
+
+class ListLayoutTest : public ListPageTest {
+protected:
+    QByteArray layoutBytes() const {
+        QFile f(layoutPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void restart() {
+        page.reset();
+        showPage();
+        page->restoreLayout();
+    }
+};
+
+TEST_F(ListLayoutTest, AHiddenColumnStaysHiddenAfterARestart) {
+    showPage();
+    page->restoreLayout();
+    EXPECT_FALSE(QFile::exists(layoutPath()));
+    view().setColumnVisible(column("SEHIR"), false);
+    page->storeLayout();
+    EXPECT_TRUE(QFile::exists(layoutPath()));
+    restart();
+    EXPECT_FALSE(view().column(column("SEHIR")).visible);
+    ASSERT_EQ(view().columnAt(15).name, QStringLiteral("SEHIR"));
+    EXPECT_TRUE(view().mainTable().isColumnHidden(15));
+}
+
+TEST_F(ListLayoutTest, ShiftSkipsRestoringAndStoring) {
+    showPage();
+    view().setColumnVisible(column("SEHIR"), false);
+    page->storeLayout();
+    const QByteArray stored = layoutBytes();
+
+    page.reset();
+    showPage();
+    shift = true;
+    page->restoreLayout();
+    EXPECT_TRUE(view().column(column("SEHIR")).visible);
+    view().setColumnWidth(column("GRUP"), 300);
+    page->storeLayout();
+    EXPECT_EQ(layoutBytes(), stored);
+
+    // Closing without Shift then keeps the designed layout of this run.
+    shift = false;
+    page->storeLayout();
+    restart();
+    EXPECT_TRUE(view().column(column("SEHIR")).visible);
+    EXPECT_EQ(view().column(column("GRUP")).width, 300);
+}
+
+TEST_F(ListLayoutTest, TheFilterRowIsGoneAfterARestart) {
+    showPage();
+    view().setFilter(column("ADI_UNVANI"), QStringLiteral("%ltd"));
+    ASSERT_EQ(view().rowCount(), 2);
+    page->storeLayout();
+    EXPECT_EQ(view().rowCount(), 4);
+    EXPECT_FALSE(layoutBytes().contains("ltd"));
+    restart();
+    EXPECT_EQ(view().filter(column("ADI_UNVANI")), QString());
+    EXPECT_EQ(view().rowCount(), 4);
+
+    // Even with Shift held the filter is cleared on the way out.
+    view().setFilter(column("ADI_UNVANI"), QStringLiteral("%ltd"));
+    shift = true;
+    page->storeLayout();
+    EXPECT_EQ(view().filter(column("ADI_UNVANI")), QString());
+}
+
+TEST_F(ListLayoutTest, AFileThatCannotBeWrittenIsAnError) {
+    showPage();
+    ASSERT_TRUE(QDir(core::settingsFolder(appDir.path())).removeRecursively());
+    EXPECT_THROW(page->storeLayout(), core::IniWriteError);
+}
+
+TEST_F(ListPageTest, EveryControlCarriesItsTextsAndAName) {
+    showPage();
+    auto* hint = page->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(),
+              QStringLiteral("Not : Detaylı arama ve filtrele için alt bölümdeki arama yapılacak alan "
+                             "için (Arama ve filtreleme için tıklayın) bölümünü kullanabilirsiniz."
+                             "Kelime aramalarında %aranacak kelime şeklinde detaylı arama "
+                             "yapabilirsiniz."));
+    QStringList groups;
+    for (const QGroupBox* box : page->findChildren<QGroupBox*>())
+        groups << box->title();
+    EXPECT_EQ(groups, texts({" Ödeme Sözü ", " Son Görüşme ", " Sonraki Görüşme ", " Diğer "}));
+    auto* listButton = page->findChild<QPushButton*>(QStringLiteral("cxButton1"));
+    EXPECT_EQ(listButton->text(), QStringLiteral("Kayıt\nListele"));
+    EXPECT_TRUE(listButton->font().bold());
+    auto* columns = page->findChild<QPushButton*>(QStringLiteral("cxButton2"));
+    EXPECT_EQ(columns->text(), QStringLiteral("Kolon Gizle/Göster"));
+    EXPECT_FALSE(columns->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(dateEdit("VT")->accessibleName(), QStringLiteral("Vade <="));
+    EXPECT_EQ(kapandi()->accessibleName(), QStringLiteral("Kapandı"));
+
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+}
+
+} // namespace
