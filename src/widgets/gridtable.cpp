@@ -1,5 +1,8 @@
 #include "widgets/gridtable.h"
 
+#include "db/dataset.h"
+#include "widgets/celleditor.h"
+#include "widgets/datasetmodel.h"
 #include "widgets/gridheader.h"
 #include "widgets/gridview.h"
 
@@ -21,7 +24,8 @@ bool GridDelegate::isButton(const QModelIndex& index) const {
 QRect GridDelegate::buttonRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const int width = std::min(option.fontMetrics.horizontalAdvance(text) + 16, option.rect.width() - 2);
-    const int height = option.rect.height() - 4;
+    // A row with a preview keeps its button in the row's own line.
+    const int height = std::min(option.rect.height(), view_.rowHeight()) - 4;
     return {option.rect.x() + (option.rect.width() - width) / 2, option.rect.y() + 2, width, height};
 }
 
@@ -29,6 +33,10 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     opt.state &= ~QStyle::State_HasFocus;
+    if (option.rect.height() > view_.rowHeight()) {
+        paintPreview(painter, opt, index);
+        opt.rect.setHeight(view_.rowHeight());
+    }
     if (!isButton(index)) {
         QStyledItemDelegate::paint(painter, opt, index);
         return;
@@ -48,6 +56,42 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     button.fontMetrics = option.fontMetrics;
     button.state = QStyle::State_Enabled | (pressed_ == index ? QStyle::State_Sunken : QStyle::State_Raised);
     style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+}
+
+void GridDelegate::paintPreview(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionViewItem back = option;
+    initStyleOption(&back, index);
+    back.text.clear();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (!style)
+        return;
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &back, painter, widget);
+    // Each cell draws its share of lines that run across the whole row.
+    const auto* table = qobject_cast<const QTableView*>(widget);
+    const int left = table ? -table->horizontalHeader()->offset() : option.rect.left();
+    const int width = table ? table->horizontalHeader()->length() : option.rect.width();
+    const int step = option.fontMetrics.lineSpacing();
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    painter->save();
+    painter->setClipRect(option.rect);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Link));
+    int top = option.rect.top() + view_.rowHeight();
+    for (const QString& line : view_.previewLines(index.row())) {
+        const QRect area(left + 6, top, width - 12, step);
+        painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(line, Qt::ElideRight, area.width()));
+        top += step;
+    }
+    painter->restore();
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const auto lines = static_cast<int>(view_.previewLines(index.row()).size());
+    size.setHeight(view_.rowHeight() + (lines > 0 ? lines * option.fontMetrics.lineSpacing() + 4 : 0));
+    return size;
 }
 
 bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -82,13 +126,39 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                     const QModelIndex& index) const {
-    auto* editor = new QLineEdit(parent);
-    editor->setFrame(false);
+    const db::DataSet& data = view_.model().dataSet();
+    const int field = data.isOpen() ? data.fieldIndex(view_.columnAt(index.column()).field) : -1;
+    QWidget* editor = createCellEditor(
+        field >= 0 ? data.columns()[static_cast<size_t>(field)].kind : db::Kind::Text, parent);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setFrame(false);
     editor->setAccessibleName(view_.columnAt(index.column()).caption);
     return editor;
 }
 
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    setCellEditorValue(editor, index.data(Qt::EditRole));
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (const auto value = cellEditorValue(editor))
+        model->setData(index, *value, Qt::EditRole);
+}
+
 bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
+    const auto leaves = [event] {
+        if (event->type() == QEvent::FocusOut)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+    };
+    if (auto* widget = qobject_cast<QWidget*>(editor); widget && leaves() && !cellEditorValue(widget)) {
+        // Refused input keeps the editor open, its text there to correct or to undo with Escape.
+        cellEditorAccepts(widget);
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -187,6 +257,14 @@ void GridTable::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+void GridTable::commitData(QWidget* editor) {
+    const QPersistentModelIndex index = currentIndex();
+    const QVariant before = index.data(Qt::EditRole);
+    QTableView::commitData(editor);
+    if (index.isValid() && index.data(Qt::EditRole) != before)
+        emit valueCommitted(index);
 }
 
 QString GridTable::hintFor(const QModelIndex& index) const {

@@ -8,8 +8,10 @@ namespace widgets {
 class GridView;
 class GridHeader;
 
-// Paints command columns as buttons and leaves out the focus frame; Enter in
-// an editor moves on to the next cell.
+// Paints command columns as buttons, the view's preview under each row, and
+// leaves out the focus frame. Cells are edited with the editor their column's
+// kind calls for; Enter in an editor moves on to the next cell, and input
+// that does not read as a value is refused there.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
                      const QModelIndex& index) override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the button of a command cell is drawn.
     QRect buttonRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
@@ -32,6 +37,7 @@ protected:
 
 private:
     bool isButton(const QModelIndex& index) const;
+    void paintPreview(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     GridView& view_;
     QPersistentModelIndex pressed_;
@@ -52,6 +58,11 @@ public:
 
 signals:
     void buttonClicked(const QModelIndex& index);
+    // An editor changed the value of a cell.
+    void valueCommitted(const QModelIndex& index);
+
+protected slots:
+    void commitData(QWidget* editor) override;
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;

@@ -69,6 +69,8 @@ GridView::GridView(const QString& name, QWidget* parent)
                 [t] { t->header().filterRow().place(); });
         connect(t, &GridTable::buttonClicked, this,
                 [this](const QModelIndex& index) { emit buttonClicked(columnAt(index.column()).name); });
+        connect(t, &GridTable::valueCommitted, this,
+                [this](const QModelIndex& index) { emit valueChanged(columnAt(index.column()).name); });
         connect(t, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (!columnAt(index.column()).isButton())
                 emit rowDoubleClicked();
@@ -85,7 +87,10 @@ GridView::GridView(const QString& name, QWidget* parent)
     setFilterRowInvitation(platform::componentText("QuantumGrid.GridFilterRowInfoText"));
 }
 
-GridView::~GridView() = default;
+GridView::~GridView() {
+    // The tables outlive this part of the view: their rows must stop asking it for heights.
+    setPreview({}, 0);
+}
 
 int GridView::addBand(const GridBand& band) {
     bands_.push_back(band);
@@ -135,6 +140,29 @@ void GridView::setRowHeight(int pixels) {
         t->verticalHeader()->setMinimumSectionSize(1);
         t->verticalHeader()->setDefaultSectionSize(pixels);
     }
+}
+
+void GridView::setPreview(const QString& field, int maxLines) {
+    previewField_ = field;
+    previewLines_ = maxLines;
+    // Rows take the height their preview needs.
+    for (GridTable* t : {main_, pinned_})
+        t->verticalHeader()->setSectionResizeMode(maxLines > 0 ? QHeaderView::ResizeToContents
+                                                               : QHeaderView::Fixed);
+}
+
+QStringList GridView::previewLines(int row) const {
+    if (previewLines_ <= 0 || !rows_ || !dataSet_ || !dataSet_->isOpen() || row < 0 ||
+        row >= rows_->rowCount())
+        return {};
+    const int field = dataSet_->fieldIndex(previewField_);
+    if (field < 0)
+        return {};
+    QString text = dataSet_->valueAt(rows_->sourceRow(row), field).toString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text.isEmpty() ? QStringList() : text.split(u'\n').mid(0, previewLines_);
 }
 
 void GridView::setHeaderHeight(int pixels) {

@@ -43,6 +43,12 @@ public:
     void setHeaderHeight(int pixels);
     void setFooterVisible(bool visible);
     bool isFooterVisible() const { return footerVisible_; }
+    int rowHeight() const { return rowHeight_; }
+    // Shows a data set column's text under each row, across the row's width,
+    // one line of the text a line, up to maxLines.
+    void setPreview(const QString& field, int maxLines);
+    // The preview's lines of a shown row; none without a preview.
+    QStringList previewLines(int row) const;
 
     int bandCount() const { return static_cast<int>(bands_.size()); }
     const GridBand& band(int index) const { return bands_[static_cast<size_t>(index)]; }
@@ -96,6 +102,8 @@ signals:
     // A command button was pressed; the data set stands on the button's row.
     void buttonClicked(const QString& columnName);
     void rowDoubleClicked();
+    // The user changed the value of a cell; the data set row holds it.
+    void valueChanged(const QString& columnName);
     // A data set operation started from the grid failed; the text is the error's own.
     void failed(const QString& text);
 
@@ -136,6 +144,8 @@ private:
     QScrollBar* hbar_ = nullptr;
     QString invitation_;
     QString noDataText_;
+    QString previewField_;
+    int previewLines_ = 0;
     int rowHeight_ = 25;
     int headerHeight_ = 23;
     bool footerVisible_ = true;
