@@ -1,0 +1,142 @@
+// bench_list [FOLDER]: times the receivables list page on a company of
+// 100,000 receivables: the list button over every receivable against a bare
+// fetch of the same select, one keystroke in the filter row, one click on a
+// column caption, and the peak memory with the whole list loaded.
+#include "companies.h"
+#include "measure.h"
+
+#include "data/datamodul.h"
+#include "forms/mainwindow/listpage.h"
+#include "widgets/dbedits.h"
+#include "widgets/gridheader.h"
+#include "widgets/gridtable.h"
+#include "widgets/gridview.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+const int kBig = 100000;
+const int kSmall = 1000;
+const int kRuns = 5;
+const int kKeys = 21;
+
+QString ms(const Timing& t) {
+    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
+}
+
+void line(const QString& what, const QString& value, const QString& goal) {
+    std::printf("%s\n",
+                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
+}
+
+QString verdict(bool met, const QString& goal) {
+    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
+    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+
+    data::TFrm_DataModule dm;
+    dm.Database.setDatabaseName(companies.big);
+    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
+    dm.Database.connect();
+
+    QTemporaryDir appDir;
+    forms::ListPage page(appDir.path());
+    page.resize(1600, 900);
+    page.show(); // the defaults and the default list
+    widgets::GridView& view = page.listView();
+    const int defaultRows = view.rowCount();
+
+    // "Tümü" and no due date: every receivable.
+    auto* kapandi = page.findChild<widgets::LookupComboBox*>(QStringLiteral("KAPANDI"));
+    kapandi->setFocus();
+    QTest::keyClick(kapandi, Qt::Key_Down);
+    auto* vt = page.findChild<widgets::DateEdit*>(QStringLiteral("VT"));
+    vt->setFocus();
+    QTest::keyClick(vt, Qt::Key_Delete);
+
+    // Press to every row shown with the totals painted.
+    const auto press = [&] {
+        page.cxButton1Click();
+        view.repaint();
+    };
+    press();
+    const int allRows = view.rowCount();
+    const QString sum = view.footerText(view.columnIndex(QStringLiteral("TUTAR")));
+    const QString count = view.footerText(view.columnIndex(QStringLiteral("EVRAK_TURU")));
+
+    // One keystroke in the filter row of "Adı/Ünvanı", then one sort, before measuring the peak.
+    const int name = view.columnIndex(QStringLiteral("ADI_UNVANI"));
+    widgets::FilterRow& filterRow = view.mainTable().header().filterRow();
+    filterRow.open(name);
+    QLineEdit* editor = filterRow.editor(name);
+    QElapsedTimer cold;
+    cold.start();
+    QTest::keyClicks(editor, QStringLiteral("%a"));
+    view.repaint();
+    const double firstKeys = static_cast<double>(cold.nsecsElapsed()) / 1e6;
+    const int filteredRows = view.rowCount();
+    view.clickCaption(name);
+    view.repaint();
+    const double peak = peakMegabytes();
+
+    // A keystroke: one character more or one less, alternately.
+    bool longer = true;
+    const Timing key = timeRuns(kKeys, [&] {
+        QTest::keyClick(editor, longer ? Qt::Key_N : Qt::Key_Backspace);
+        view.repaint();
+        longer = !longer;
+    });
+    editor->clear();
+    view.repaint();
+
+    const int amount = view.columnIndex(QStringLiteral("TUTAR"));
+    const auto click = [&](int column) {
+        return [&view, column] {
+            view.clickCaption(column);
+            view.repaint();
+        };
+    };
+    const Timing sortText = timeRuns(kRuns, click(name));
+    const Timing sortAmount = timeRuns(kRuns, click(amount));
+    view.setSorting({});
+
+    const QString sql = dm.Tbl_Cari_Liste.selectSql().join(QString());
+    const auto [list, raw] = timePair(kRuns, press, [&] { rawFetchAll(dm.Tr_Edit, sql); });
+
+    std::printf("\n%d alacak; varsayılan liste %d satır, \"Tümü\" ve vadesiz %d satır (toplam %s, adet%s).\n",
+                kBig, defaultRows, allRows, qPrintable(sum), qPrintable(count));
+    std::printf("Süzme satırında \"%%a\": %d satır. Medyanlar: liste %d ölçüm, tuş %d, sıralama %d.\n\n",
+                filteredRows, kRuns, kKeys, kRuns);
+    line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
+    const double ratio = list.cpu / raw.cpu;
+    line(QStringLiteral("Kayıt Listele, tüm satırlar ve toplamlar"), ms(list), QString());
+    line(QStringLiteral("aynı select, ham API"), ms(raw), QString());
+    line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
+         verdict(ratio <= 1.5, QStringLiteral("≤ 1,5")));
+    line(QStringLiteral("süzme satırında ilk iki tuş (önbellek kurulur)"),
+         QStringLiteral("(%1) ms").arg(firstKeys, 0, 'f', 1), QString());
+    line(QStringLiteral("süzme satırında bir tuş"), ms(key),
+         verdict(key.wall < 0.1, QStringLiteral("< 100 ms")));
+    line(QStringLiteral("başlığa tıklama: Adı/Ünvanı"), ms(sortText),
+         verdict(sortText.wall < 0.3, QStringLiteral("< 300 ms")));
+    line(QStringLiteral("başlığa tıklama: Tutar"), ms(sortAmount),
+         verdict(sortAmount.wall < 0.3, QStringLiteral("< 300 ms")));
+    line(QStringLiteral("en yüksek bellek (VmHWM), tüm liste yüklü"),
+         QStringLiteral("%1 MB").arg(peak, 0, 'f', 1), verdict(peak < 250, QStringLiteral("< 250 MB")));
+    page.close();
+    dm.Database.disconnect();
+    return 0;
+}
