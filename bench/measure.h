@@ -1,0 +1,29 @@
+#pragma once
+
+#include "db/transaction.h"
+
+#include <QString>
+#include <functional>
+
+// Medians of one measurement: wall time and the process's processor time
+// (user and system, the embedded engine included), in seconds. Processor
+// time is what the ratios use, as it hardly depends on other load.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs f `runs` times after one warming call.
+Timing timeRuns(int runs, const std::function<void()>& f);
+
+// Runs a and b alternately `runs` times each, after one warming call of each.
+std::pair<Timing, Timing> timePair(int runs, const std::function<void()>& a, const std::function<void()>& b);
+
+// The thinnest read of a select through the Firebird API: prepare, open the
+// cursor with the statement's output metadata, fetch every row into one
+// message buffer. Returns the number of rows.
+int rawFetchAll(db::Transaction& tra, const QString& sql);
+
+// Peak resident memory of the process (VmHWM) in megabytes; resetPeak starts a new peak.
+double peakMegabytes();
+void resetPeak();

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the benchmark in release mode and runs it on build-bench/benchdata,
+# which is made on the first run (a few minutes) and reused afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_BENCH=ON -DBELVOR_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target bench_data
+"$build/bench/bench_data" "$(pwd)/$build/benchdata"
