@@ -4,8 +4,7 @@ namespace {
 
 const QString kJoin = QStringLiteral("from BELVOR left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID) ");
 
-// OP_TARIH, OP_SONUC, OP_SONRAKI_TARIH, OP_ODEME_TUTAR, OP_ODEME_TARIH of a receivable, as the list joins
-// them.
+// The follow-up columns of one receivable as the list joins them.
 struct Summary {
     QVariant tarih, sonuc, sonraki, tutar, odemeTarih;
     bool operator==(const Summary&) const = default;
