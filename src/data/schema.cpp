@@ -69,16 +69,15 @@ QStringList companySchema() {
             "CREATE PROCEDURE SORGU_OZET_YENILE (P_ID INTEGER) AS"
             " DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50); DECLARE N_SONRAKI DATE;"
             " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE;"
-            " DECLARE NOT_VAR SMALLINT = 0; DECLARE SOZ_VAR SMALLINT = 0;"
             " BEGIN"
             "  IF (P_ID IS NULL) THEN EXIT;"
-            "  FOR SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
+            "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
             "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
-            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI DO NOT_VAR = 1;"
-            "  FOR SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
+            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
+            "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
             "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
-            "   INTO :O_TUTAR, :O_TARIH DO SOZ_VAR = 1;"
-            "  IF ((NOT_VAR = 0 AND SOZ_VAR = 0) OR NOT EXISTS (SELECT 1 FROM BELVOR WHERE ID = :P_ID)) THEN"
+            "   INTO :O_TUTAR, :O_TARIH;"
+            "  IF (NOT EXISTS (SELECT 1 FROM BELVOR WHERE ID = :P_ID)) THEN"
             "   DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
             "  ELSE"
             "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
@@ -97,7 +96,14 @@ QStringList companySchema() {
                        "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
                        "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
                        " END"),
-        QStringLiteral("CREATE TRIGGER BELVOR_OZET FOR BELVOR AFTER DELETE AS"
+        // Every receivable has its summary row from the start, so two copies of the
+        // program writing notes of one receivable meet as an update conflict on
+        // that row, never as a duplicate key.
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
+                       " BEGIN"
+                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
                        " BEGIN"
                        "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
                        " END"),

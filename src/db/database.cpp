@@ -20,6 +20,8 @@ Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password
         dpb->insertString(st, isc_dpb_user_name, core::encodeCp1254(user).constData());
         dpb->insertString(st, isc_dpb_password, core::encodeCp1254(password).constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        // Each attachment keeps its own page cache; the engine's default is small for a long list.
+        dpb->insertInt(st, isc_dpb_num_buffers, 2048);
         if (forCreate) {
             dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
             dpb->insertInt(st, isc_dpb_page_size, 8192);

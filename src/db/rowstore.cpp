@@ -12,7 +12,9 @@ namespace db {
 
 namespace {
 
-constexpr size_t kBlockSize = 1 << 20;
+// Blocks grow from small (a card holds one row) to large (a list of many thousands).
+constexpr size_t kFirstBlockSize = 16 << 10;
+constexpr size_t kLargestBlockSize = 1 << 20;
 
 template <class T> T get(const char* p) {
     T v;
@@ -201,8 +203,9 @@ RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) co
 const char* RowStore::store(const Encoded& row) {
     const size_t n = row.size();
     if (blocks_.empty() || blockUsed_ + n > blockSize_) {
-        blockSize_ = std::max(kBlockSize, n);
-        blocks_.push_back(std::make_unique<char[]>(blockSize_));
+        const size_t next = blocks_.empty() ? kFirstBlockSize : std::min(blockSize_ * 2, kLargestBlockSize);
+        blockSize_ = std::max(next, n);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_]));
         blockUsed_ = 0;
     }
     char* at = blocks_.back().get() + blockUsed_;

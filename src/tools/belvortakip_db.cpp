@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <exception>
@@ -60,7 +61,10 @@ int run(const QStringList& args) {
         std::cout << made.receivables << " alacak, " << made.notes << " görüşme notu, " << made.promises
                   << " ödeme sözü eklendi.\n";
     } else if (command == QLatin1String("settings") && args.size() == 3) {
-        core::writeDatabaseSettings(args[1], args[2]);
+        // The program may start from anywhere, so a local folder is written in full.
+        const QString target =
+            core::isRemoteFolder(args[2]) ? args[2] : QFileInfo(args[2]).absoluteFilePath();
+        core::writeDatabaseSettings(args[1], target);
         std::cout << "Ayar yazıldı: " << core::databaseSettingsPath(args[1]).toStdString() << '\n';
     } else {
         return usage();

@@ -1,5 +1,8 @@
 #include "fixture.h"
 
+#include "db/error.h"
+#include "db/query.h"
+
 namespace {
 
 const QString kJoin = QStringLiteral("from BELVOR left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID) ");
@@ -168,8 +171,9 @@ TEST_F(FollowUpTest, AtMostOneRowPerReceivable) {
         addPromise(promisedOnly, on(21), 5);
     }
     EXPECT_EQ(passing(QString()).size(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 2);
+    // Every receivable has exactly one summary row, empty while it has no notes or promises.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 3);
 }
 
 TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
@@ -220,7 +224,7 @@ TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
         EXPECT_EQ(summary(id), s.expected);
         EXPECT_EQ(summary(other), s.expectedOther);
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 1);
 }
 
 TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {
@@ -306,3 +310,28 @@ TEST_F(FollowUpTest, TheCardShowsWhatTheDatabaseComputed) {
 }
 
 } // namespace
+
+// Two copies of the program noting the same receivable at once meet on its
+// summary row: the second gets Firebird's update conflict, not a duplicate key.
+TEST_F(FollowUpTest, TwoTransactionsNotingOneReceivableConflictOnItsSummary) {
+    const int id = addReceivable();
+    db::Transaction first(company.Database);
+    db::Transaction second(company.Database);
+    db::Query a(first);
+    a.setSql(
+        {QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID) VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :B)")});
+    a.setParam(0, id);
+    a.execute();
+    db::Query b(second);
+    b.setSql(a.sql());
+    b.setParam(0, id);
+    try {
+        b.execute();
+        FAIL() << "the second note went through";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.hasCode(isc_update_conflict)) << e.what();
+        EXPECT_FALSE(e.text().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << e.what();
+    }
+    first.commit();
+    second.rollback();
+}
