@@ -160,11 +160,13 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::KeyPress) {
+        // Also a masked editor emptied on purpose moves on; Qt's own Tab would wait for a full mask.
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
             auto* widget = static_cast<QWidget*>(editor);
             emit commitData(widget);
-            emit closeEditor(widget, QAbstractItemDelegate::EditNextItem);
+            emit closeEditor(widget, key == Qt::Key_Backtab ? QAbstractItemDelegate::EditPreviousItem
+                                                            : QAbstractItemDelegate::EditNextItem);
             return true;
         }
     }

@@ -1,0 +1,127 @@
+#include "forms/card/hatirlatma_kart.h"
+
+#include "data/datamodul.h"
+#include "data/sonuclar.h"
+#include "forms/card/cardsupport.h"
+#include "widgets/accessible.h"
+#include "widgets/dbedits.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart = nullptr;
+
+TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("Frm_Hatirlatma_Kart"));
+    setWindowTitle(QStringLiteral("Görüşme Notları"));
+    setFixedSize(633, 252);
+    buildLayout();
+    Frm_Hatirlatma_Kart = this;
+}
+
+TFrm_Hatirlatma_Kart::~TFrm_Hatirlatma_Kart() {
+    if (Frm_Hatirlatma_Kart == this)
+        Frm_Hatirlatma_Kart = nullptr;
+}
+
+void TFrm_Hatirlatma_Kart::buildLayout() {
+    db::DataSet& notes = data::Frm_DataModule->Tbl_Hatirlatma;
+
+    cxDBDateEdit1 = new widgets::DateEdit(widgets::DateEdit::Mode::DateTime);
+    cxDBDateEdit1->setObjectName(QStringLiteral("cxDBDateEdit1"));
+    cxDBDateEdit1->bind(notes, QStringLiteral("KAYIT_TARIH"));
+    cxDBMemo1 = new widgets::MemoEdit;
+    cxDBMemo1->setObjectName(QStringLiteral("cxDBMemo1"));
+    cxDBMemo1->setFixedSize(602, 129);
+    cxDBMemo1->bind(notes, QStringLiteral("NOTLAR"));
+    cxDBDateEdit2 = new widgets::DateEdit;
+    cxDBDateEdit2->setObjectName(QStringLiteral("cxDBDateEdit2"));
+    cxDBDateEdit2->bind(notes, QStringLiteral("HATIRLATMA_TARIHI"));
+    cxDBImageComboBox1 = new widgets::LookupComboBox;
+    cxDBImageComboBox1->setObjectName(QStringLiteral("cxDBImageComboBox1"));
+    QList<widgets::LookupComboBox::Item> results;
+    for (const QString& result : data::gorusmeSonuclari())
+        results.append({result, result});
+    cxDBImageComboBox1->setItems(results);
+    cxDBImageComboBox1->setMaxVisibleItems(15);
+    cxDBImageComboBox1->setMinimumWidth(150);
+    cxDBImageComboBox1->bind(notes, QStringLiteral("GORUSME_SONUCU"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(labelFor(QStringLiteral("Tarih :"), cxDBDateEdit1));
+    top->addWidget(cxDBDateEdit1);
+    top->addStretch();
+    top->addWidget(labelFor(QStringLiteral("Sonraki Görüşme Tarihi :"), cxDBDateEdit2));
+    top->addWidget(cxDBDateEdit2);
+    top->addStretch();
+    top->addWidget(labelFor(QStringLiteral("Görüşme Sonucu :"), cxDBImageComboBox1));
+    top->addWidget(cxDBImageComboBox1);
+
+    cxDBLabel1 = new widgets::ValueLabel;
+    cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
+    cxDBLabel1->setAccessibleName(QStringLiteral("Kullanıcı"));
+    cxDBLabel1->bind(notes, QStringLiteral("KULLANICI"));
+    cxButton8 = new QPushButton(QStringLiteral("Tamam"));
+    cxButton8->setObjectName(QStringLiteral("cxButton8"));
+    cxButton8->setAccessibleName(widgets::accessibleText(cxButton8->text()));
+    cxButton8->setFixedSize(75, 25);
+    cxButton8->setCursor(Qt::PointingHandCursor);
+    cxButton8->setAutoDefault(false);
+    onClick(cxButton8, [this] { cxButton8Click(); });
+
+    auto* strip = new QWidget;
+    strip->setFixedHeight(35);
+    auto* bottom = new QHBoxLayout(strip);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(cxDBLabel1);
+    bottom->addStretch();
+    bottom->addWidget(cxButton8);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(labelFor(QStringLiteral("Görüşme Notu :"), cxDBMemo1));
+    layout->addWidget(cxDBMemo1);
+    layout->addStretch();
+    layout->addWidget(strip);
+
+    setTabOrder(cxDBDateEdit1, cxDBMemo1);
+    setTabOrder(cxDBMemo1, cxDBDateEdit2);
+    setTabOrder(cxDBDateEdit2, cxDBImageComboBox1);
+    setTabOrder(cxDBImageComboBox1, cxButton8);
+}
+
+void TFrm_Hatirlatma_Kart::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    centreOverMainWindow(this);
+    cxDBMemo1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrm_Hatirlatma_Kart::closeEvent(QCloseEvent* event) {
+    if (!leaving_)
+        event->ignore();
+}
+
+void TFrm_Hatirlatma_Kart::cxButton8Click() {
+    if (!widgets::acceptPendingInput(this))
+        return;
+    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    dm.Tbl_Hatirlatma.edit();
+    dm.Tbl_Hatirlatma.post();
+    dm.Tbl_Hatirlatma.fullRefresh();
+    dm.Tbl_Cari_Kart.fullRefresh();
+    leaving_ = true;
+    accept();
+}
+
+void ShowNoteCard() {
+    TFrm_Hatirlatma_Kart card;
+    card.exec();
+}
+
+} // namespace forms

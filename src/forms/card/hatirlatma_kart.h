@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace widgets {
+class DateEdit;
+class LookupComboBox;
+class MemoEdit;
+class ValueLabel;
+} // namespace widgets
+
+namespace forms {
+
+// The note card: one conversation note, the current row of the notes data
+// set, written by "Tamam" inside the card transaction. It has no close box
+// and is left only through "Tamam".
+class TFrm_Hatirlatma_Kart : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrm_Hatirlatma_Kart(QWidget* parent = nullptr);
+    ~TFrm_Hatirlatma_Kart() override;
+
+    // Escape and the system's close do not leave the note card.
+    void reject() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void cxButton8Click();
+
+    widgets::DateEdit* cxDBDateEdit1;
+    widgets::MemoEdit* cxDBMemo1;
+    widgets::DateEdit* cxDBDateEdit2;
+    widgets::LookupComboBox* cxDBImageComboBox1;
+    widgets::ValueLabel* cxDBLabel1;
+    QPushButton* cxButton8;
+    bool leaving_ = false;
+};
+
+// The note card while it is open.
+extern TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart;
+
+// Shows the note card modally on the current note; returns when it has closed.
+void ShowNoteCard();
+
+} // namespace forms
