@@ -1,7 +1,7 @@
-#include <QApplication>
+#include "app/startup.h"
+#include "platform/application.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("NOLT Belvor Takip 2.0.0"));
-    return 0;
+    platform::Application application(argc, argv);
+    return app::run(QCoreApplication::applicationDirPath());
 }

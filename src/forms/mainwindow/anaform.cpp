@@ -1,0 +1,171 @@
+#include "forms/mainwindow/anaform.h"
+
+#include "core/formats.h"
+#include "data/datamodul.h"
+#include "forms/ui/hakkinda.h"
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+#include "widgets/accessible.h"
+
+#include <QLocale>
+#include <QMenu>
+#include <QMoveEvent>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace forms {
+
+TFRMANAFORM* FRMANAFORM = nullptr;
+
+namespace {
+
+QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, const char* name) {
+    auto* b = new QToolButton;
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setToolTip(caption);
+    b->setAccessibleName(widgets::accessibleText(caption));
+    b->setIcon(b->style()->standardIcon(image));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+TFRMANAFORM::TFRMANAFORM()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FRMANAFORM"));
+    setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
+    buildCommandBar();
+    buildPage();
+    FRMANAFORM = this;
+    platform::guarded([this] { FormCreate(); });
+}
+
+TFRMANAFORM::~TFRMANAFORM() {
+    if (FRMANAFORM == this)
+        FRMANAFORM = nullptr;
+}
+
+void TFRMANAFORM::FormCreate() {
+    core::installTurkishFormats();
+    // Qt's own conversions (spin boxes, QLocale::toString) use the same separators.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+    workArea_ = platform::desktop().workArea();
+    fitToWorkArea();
+
+    if (!platform::desktop().capsLockOn())
+        platform::desktop().switchCapsLockOn();
+}
+
+void TFRMANAFORM::buildCommandBar() {
+    auto* bar = new QToolBar(QStringLiteral("Komutlar"));
+    bar->setObjectName(QStringLiteral("dxBarManager1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setFixedHeight(51);
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->toggleViewAction()->setEnabled(false);
+
+    // The administration windows come with their own commands; until then the entries are shown disabled.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pm_tanimlar"));
+    menu->addAction(QStringLiteral("Kullanıcılar"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Şirketim"))->setEnabled(false);
+    auto* definitions =
+        largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
+    definitions->setMenu(menu);
+    definitions->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(definitions, &QToolButton::clicked, menu, [menu] { menu->popup(QCursor::pos()); });
+    bar->addWidget(definitions);
+
+    auto* about =
+        largeButton(QStringLiteral("Hakkında"), QStyle::SP_MessageBoxInformation, "dxBarLargeButton10");
+    connect(about, &QToolButton::clicked, this,
+            [this] { platform::guarded([this] { dxBarLargeButton10Click(); }); });
+    bar->addWidget(about);
+
+    auto* spring = new QWidget;
+    spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spring);
+    bar->addSeparator();
+    auto* exit =
+        largeButton(QStringLiteral("Programdan Çıkış"), QStyle::SP_DialogCloseButton, "dxBarLargeButton1");
+    connect(exit, &QToolButton::clicked, this,
+            [this] { platform::guarded([this] { dxBarLargeButton1Click(); }); });
+    bar->addWidget(exit);
+}
+
+void TFRMANAFORM::buildPage() {
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(7, 7, 7, 7);
+    cxPageControl1 = new QTabWidget;
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("cxTabSheet1"));
+    cxPageControl1->addTab(page, QString());
+    layout->addWidget(cxPageControl1);
+    setCentralWidget(panel);
+}
+
+void TFRMANAFORM::fitToWorkArea() {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    fittedFrame_ = frame;
+    const QRect client = workArea_ - frame;
+    setFixedSize(client.size());
+    move(workArea_.topLeft());
+}
+
+void TFRMANAFORM::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    cxPageControl1->setCurrentIndex(0);
+    cxPageControl1->tabBar()->hide();
+}
+
+void TFRMANAFORM::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // A window manager tells the frame's size only once the window is on screen.
+    if (windowHandle() && windowHandle()->frameMargins() != fittedFrame_)
+        fitToWorkArea();
+}
+
+void TFRMANAFORM::dxBarLargeButton10Click() {
+    TFRMHAKKINDA about(this);
+    about.exec();
+}
+
+void TFRMANAFORM::dxBarLargeButton1Click() {
+    if (platform::messageBox(this, {QStringLiteral("Programdan çıkmak istiyor musunuz?"),
+                                    QStringLiteral("Uyarı"), QMessageBox::Information,
+                                    QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
+        return;
+    if (data::Frm_DataModule)
+        data::Frm_DataModule->Database.disconnect();
+    close();
+}
+
+void ShowMainWindow() {
+    if (!FRMANAFORM)
+        new TFRMANAFORM;
+    FRMANAFORM->show();
+}
+
+} // namespace forms

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMargins>
+
+class QTabWidget;
+
+namespace forms {
+
+// The main window: the one window that stays after sign-in; closing it ends
+// the program. It fixes the number and date formats, covers the desktop's work
+// area and offers the command bar above the page of the receivables list.
+class TFRMANAFORM : public QMainWindow {
+    Q_OBJECT
+public:
+    TFRMANAFORM();
+    ~TFRMANAFORM() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildCommandBar();
+    void buildPage();
+    // Gives the window, frame included, exactly the work area.
+    void fitToWorkArea();
+    void dxBarLargeButton10Click();
+    void dxBarLargeButton1Click();
+
+    QTabWidget* cxPageControl1 = nullptr;
+    QRect workArea_;
+    QMargins fittedFrame_;
+};
+
+// The main window while it exists; cleared when it is destroyed.
+extern TFRMANAFORM* FRMANAFORM;
+
+// Makes the main window, which becomes the program's main window, and shows it
+// without waiting.
+void ShowMainWindow();
+
+} // namespace forms

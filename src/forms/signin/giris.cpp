@@ -1,0 +1,322 @@
+#include "forms/signin/giris.h"
+
+#include "core/settings.h"
+#include "data/datamodul.h"
+#include "data/datamodul_firma.h"
+#include "forms/mainwindow/anaform.h"
+#include "forms/ui/maker.h"
+#include "platform/componenttexts.h"
+#include "platform/desktop.h"
+#include "platform/errors.h"
+#include "platform/messagebox.h"
+#include "widgets/accessible.h"
+#include "widgets/cp1254validator.h"
+#include "widgets/linklabel.h"
+#include "widgets/picture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace forms {
+namespace {
+
+const QString kFirmaKodu = QStringLiteral("Firma_Kodu");
+
+// A caption label that names its control for screen readers too.
+QLabel* captionFor(const QString& text, QWidget* control) {
+    auto* label = new QLabel(text);
+    label->setAccessibleName(widgets::accessibleText(text));
+    label->setBuddy(control);
+    control->setAccessibleName(widgets::accessibleText(text));
+    return label;
+}
+
+QLabel* plainLabel(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setAccessibleName(widgets::accessibleText(text));
+    return label;
+}
+
+QPushButton* button(const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    b->setAccessibleName(widgets::accessibleText(caption));
+    b->setFixedSize(75, 25);
+    b->setCursor(Qt::PointingHandCursor);
+    // Neither button answers Enter by itself; the key rules below decide.
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+data::TFrm_DataModule_Firma& catalogue() {
+    if (!data::Frm_DataModule_Firma)
+        throw std::runtime_error("Firma veri modülü oluşturulamadı.");
+    return *data::Frm_DataModule_Firma;
+}
+
+data::TFrm_DataModule& company() {
+    if (!data::Frm_DataModule)
+        throw std::runtime_error("Şirket veri modülü oluşturulamadı.");
+    return *data::Frm_DataModule;
+}
+
+} // namespace
+
+DataModules::DataModules() = default;
+DataModules::~DataModules() = default;
+
+TFrm_Giris::TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      appDir_(std::move(appDir)) {
+    buildLayout();
+    platform::guarded([&] { FormCreate(modules); });
+}
+
+void TFrm_Giris::buildLayout() {
+    setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip 2.0.0"));
+
+    cxComboBox1 = new QComboBox;
+    cxComboBox1->setObjectName(QStringLiteral("cxComboBox1"));
+    cxComboBox1->setEditable(true);
+    // The typed text is taken as it is: no completion to a stored code, nothing added to the list.
+    cxComboBox1->setCompleter(nullptr);
+    cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    cxTextEdit1 = new QLineEdit;
+    cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    cxTextEdit2 = new QLineEdit;
+    cxTextEdit2->setObjectName(QStringLiteral("cxTextEdit2"));
+    cxTextEdit2->setEchoMode(QLineEdit::Password);
+    for (QWidget* box : {static_cast<QWidget*>(cxComboBox1), static_cast<QWidget*>(cxTextEdit1),
+                         static_cast<QWidget*>(cxTextEdit2)})
+        box->setFixedWidth(145);
+    auto* validator = new widgets::Cp1254Validator(this);
+    cxComboBox1->setValidator(validator);
+    cxTextEdit1->setValidator(validator);
+    cxTextEdit2->setValidator(validator);
+    cb1 = new QCheckBox(QStringLiteral("Kullanıcı Bilgilerini Anımsa "));
+    cb1->setObjectName(QStringLiteral("cb1"));
+    cb1->setAccessibleName(widgets::accessibleText(cb1->text()));
+
+    auto* picture = new QLabel;
+    picture->setPixmap(widgets::captionPicture(QSize(100, 99), QStringLiteral("Belvor Takip")));
+    picture->setFixedSize(100, 99);
+    picture->setAccessibleName(QStringLiteral("Belvor Takip"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(captionFor(QStringLiteral("Firma Kodu :"), cxComboBox1), 0, 0);
+    fields->addWidget(cxComboBox1, 0, 1);
+    fields->addWidget(captionFor(QStringLiteral("Kullanıcı Adı:"), cxTextEdit1), 1, 0);
+    fields->addWidget(cxTextEdit1, 1, 1);
+    fields->addWidget(captionFor(QStringLiteral("Şifre           :"), cxTextEdit2), 2, 0);
+    fields->addWidget(cxTextEdit2, 2, 1);
+    fields->addWidget(cb1, 3, 1);
+
+    auto* group = new QGroupBox(QStringLiteral(" Kullanıcı Girişi "));
+    group->setAccessibleName(widgets::accessibleText(group->title()));
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->addWidget(picture, 0, Qt::AlignTop);
+    groupLayout->addLayout(fields);
+
+    auto* makerName = plainLabel(maker::name);
+    QFont bold = makerName->font();
+    bold.setBold(true);
+    makerName->setFont(bold);
+    Label23 = new widgets::LinkLabel(maker::web);
+    Label23->setObjectName(QStringLiteral("Label23"));
+    Label25 = new widgets::LinkLabel(maker::email);
+    Label25->setObjectName(QStringLiteral("Label25"));
+    auto* contact = new QGridLayout;
+    contact->addWidget(makerName, 0, 0, 1, 2);
+    contact->addWidget(plainLabel(QStringLiteral("Telefon : ") + maker::phone), 1, 0, 1, 2);
+    contact->addWidget(plainLabel(QStringLiteral("Gsm No : ") + maker::gsm), 2, 0, 1, 2);
+    contact->addWidget(captionFor(QStringLiteral("Web Sitemiz :"), Label23), 3, 0);
+    contact->addWidget(Label23, 3, 1);
+    contact->addWidget(captionFor(QStringLiteral("E-Mail  :"), Label25), 4, 0);
+    contact->addWidget(Label25, 4, 1);
+    contact->setColumnStretch(1, 1);
+
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(group);
+    panelLayout->addLayout(contact);
+
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+
+    cxButton1 = button(QStringLiteral("&Tamam"), "cxButton1");
+    cxButton2 = button(QStringLiteral("İ&ptal"), "cxButton2");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(panel);
+    layout->addWidget(rule);
+    layout->addLayout(buttons);
+    buttons->setContentsMargins(8, 0, 8, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(cxComboBox1, cxTextEdit1);
+    setTabOrder(cxTextEdit1, cxTextEdit2);
+    setTabOrder(cxTextEdit2, cb1);
+    setTabOrder(cb1, cxButton2);
+    setTabOrder(cxButton2, cxButton1);
+    cxComboBox1->setFocus();
+
+    for (QObject* watched : {static_cast<QObject*>(cxComboBox1), static_cast<QObject*>(cxTextEdit1),
+                             static_cast<QObject*>(cxTextEdit2), static_cast<QObject*>(cxButton1)})
+        watched->installEventFilter(this);
+    connect(cxButton1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { cxButton1Click(); }); });
+    connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Label23, &widgets::LinkLabel::clicked, this,
+            [this] { platform::guarded([this] { Label23Click(); }); });
+    connect(Label25, &widgets::LinkLabel::clicked, this,
+            [this] { platform::guarded([this] { Label25Click(); }); });
+}
+
+void TFrm_Giris::FormCreate(DataModules& modules) {
+    // Our data layer remembers no connection settings between runs, so there are none to wipe.
+    modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    platform::applyComponentTexts();
+}
+
+void TFrm_Giris::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        platform::guarded([this] { FormShow(); });
+}
+
+void TFrm_Giris::FormShow() {
+    databaseFolder_ = core::readDatabaseFolder(appDir_);
+    const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
+    data::TFrm_DataModule_Firma& firma = catalogue();
+    if (firma.IBDatabase.connected())
+        firma.IBDatabase.disconnect();
+    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(databaseFolder_));
+    firma.IBDatabase.setCredentials(admin.user, admin.password);
+    firma.IBDatabase.connect();
+
+    firma.Tbl_Firmalar.open();
+    for (bool more = firma.Tbl_Firmalar.moveTo(0); more; more = firma.Tbl_Firmalar.next())
+        cxComboBox1->addItem(firma.Tbl_Firmalar.text(kFirmaKodu));
+
+    const core::RememberedSignIn remembered = core::readRememberedSignIn(appDir_);
+    if (remembered.remember)
+        cb1->setChecked(*remembered.remember);
+    cxComboBox1->setEditText(remembered.company);
+    cxTextEdit1->setText(remembered.user);
+    cxTextEdit2->setText(remembered.password);
+    if (cb1->isChecked())
+        cxButton1->setFocus();
+}
+
+void TFrm_Giris::cxButton1Click() {
+    // A failed write of Acilis.ini left the main window open behind the dialog:
+    // the sign-in is done, and a second main window must not be made.
+    if (FRMANAFORM) {
+        accept();
+        return;
+    }
+    data::TFrm_DataModule_Firma& firma = catalogue();
+    firma.Tbl_Kullanicilar.close();
+    firma.Tbl_Kullanicilar.open();
+    firma.Tbl_Firmalar.close();
+    firma.Tbl_Firmalar.open();
+
+    if (!firma.Tbl_Firmalar.locate(kFirmaKodu, cxComboBox1->currentText()))
+        return;
+    const QString user = cxTextEdit1->text();
+    const QString password = cxTextEdit2->text();
+    if (user.isEmpty() || password.isEmpty())
+        return;
+    if (!firma.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user)) {
+        platform::messageBox(this, {QStringLiteral("Yanlış Kullanıcı Adı"), QStringLiteral("Uyarı"),
+                                    QMessageBox::Critical, QMessageBox::Ok});
+        cxTextEdit1->setFocus();
+        return;
+    }
+    if (!data::TFrm_DataModule_Firma::checkPassword(firma.Tbl_Kullanicilar, password)) {
+        platform::messageBox(this, {QStringLiteral("Yanlış Şifre"), QStringLiteral("Uyarı"),
+                                    QMessageBox::Critical, QMessageBox::Ok});
+        cxTextEdit2->setFocus();
+        return;
+    }
+
+    db::Database& database = company().Database;
+    if (database.connected())
+        database.disconnect();
+    database.setDatabaseName(
+        core::companyDatabasePath(databaseFolder_, firma.Tbl_Firmalar.text(QStringLiteral("Data_Yol"))));
+    const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
+    database.setCredentials(admin.user, admin.password);
+    database.connect();
+
+    ShowMainWindow();
+    core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
+    accept();
+}
+
+void TFrm_Giris::keyPressEvent(QKeyEvent* event) {
+    // Escape does not close the dialog: it is left through its buttons.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFrm_Giris::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        navigate(watched, static_cast<QKeyEvent*>(event)->key());
+    // The keys go on to the control as well.
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrm_Giris::navigate(QObject* watched, int key) {
+    if (watched == cxComboBox1 && isEnter(key)) {
+        cxTextEdit1->setFocus();
+    } else if (watched == cxTextEdit1 && (isEnter(key) || key == Qt::Key_Down)) {
+        cxTextEdit2->setFocus();
+    } else if (watched == cxTextEdit1 && key == Qt::Key_Up) {
+        cxComboBox1->setFocus();
+    } else if (watched == cxTextEdit2 && key == Qt::Key_Up) {
+        cxTextEdit1->setFocus();
+    } else if ((watched == cxTextEdit2 || watched == cxButton1) && isEnter(key)) {
+        platform::guarded([this] { cxButton1Click(); });
+    }
+}
+
+void TFrm_Giris::Label23Click() {
+    if (!platform::desktop().openUrl(QUrl(QStringLiteral("http://") + maker::web)))
+        throw std::runtime_error(QStringLiteral("%1 açılamadı.").arg(maker::web).toStdString());
+}
+
+void TFrm_Giris::Label25Click() {
+    const QUrl mail(QStringLiteral("mailto:%1?subject=NOLT Belvor Takip&body=").arg(maker::email));
+    if (!platform::desktop().openUrl(mail))
+        throw std::runtime_error(
+            QStringLiteral("%1 adresine e-posta yazılamadı.").arg(maker::email).toStdString());
+}
+
+} // namespace forms

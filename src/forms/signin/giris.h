@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class TFrm_DataModule_Firma;
+class TFrm_DataModule;
+} // namespace data
+
+namespace widgets {
+class LinkLabel;
+}
+
+namespace forms {
+
+// The data modules, made when the sign-in dialog is created and kept by the
+// start-up until the program ends.
+struct DataModules {
+    DataModules();
+    ~DataModules();
+    DataModules(const DataModules&) = delete;
+    DataModules& operator=(const DataModules&) = delete;
+
+    std::unique_ptr<data::TFrm_DataModule_Firma> firma;
+    std::unique_ptr<data::TFrm_DataModule> company;
+};
+
+// The sign-in dialog: company code, user name and password checked against the
+// catalogue; on success the company database is connected and the main window made.
+class TFrm_Giris : public QDialog {
+    Q_OBJECT
+public:
+    // appDir holds the settings folder "Ayarlar".
+    TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void FormCreate(DataModules& modules);
+    void FormShow();
+    void cxButton1Click();
+    void Label23Click();
+    void Label25Click();
+    // Moves the focus for a key pressed in one of the boxes or on "&Tamam".
+    void navigate(QObject* watched, int key);
+
+    QString appDir_;
+    // Read when the dialog is shown; the catalogue and the chosen company lie in it.
+    QString databaseFolder_;
+
+    QComboBox* cxComboBox1;
+    QLineEdit* cxTextEdit1;
+    QLineEdit* cxTextEdit2;
+    QCheckBox* cb1;
+    QPushButton* cxButton1;
+    QPushButton* cxButton2;
+    widgets::LinkLabel* Label23;
+    widgets::LinkLabel* Label25;
+};
+
+} // namespace forms

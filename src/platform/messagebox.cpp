@@ -1,0 +1,46 @@
+#include "platform/messagebox.h"
+
+#include <QCoreApplication>
+
+namespace platform {
+namespace {
+
+MessageBoxScript* script = nullptr;
+
+} // namespace
+
+MessageBoxScript::MessageBoxScript() : previous_(script) {
+    script = this;
+}
+
+MessageBoxScript::~MessageBoxScript() {
+    script = previous_;
+}
+
+QMessageBox::StandardButton MessageBoxScript::answer(const MessageBoxRequest& request) {
+    asked_.push_back(request);
+    if (!answers_.empty()) {
+        const QMessageBox::StandardButton next = answers_.front();
+        answers_.pop_front();
+        return next;
+    }
+    const auto only = static_cast<QMessageBox::StandardButton>(request.buttons.toInt());
+    const bool single =
+        request.buttons.toInt() != 0 && (request.buttons.toInt() & (request.buttons.toInt() - 1)) == 0;
+    return single ? only : QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton messageBox(QWidget* parent, const MessageBoxRequest& request) {
+    if (script)
+        return script->answer(request);
+    QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
+    // Texts such as "<Filtre Boş>" are shown as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void showMessage(QWidget* parent, const QString& text) {
+    messageBox(parent, {text, QCoreApplication::applicationName(), QMessageBox::NoIcon, QMessageBox::Ok});
+}
+
+} // namespace platform

@@ -1,0 +1,106 @@
+#include "fixture.h"
+
+#include "core/settings.h"
+#include "data/datamodul.h"
+#include "data/datamodul_firma.h"
+#include "db/statement.h"
+#include "forms/mainwindow/anaform.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
+
+} // namespace
+
+void WindowTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    folder.emplace(folderPath(), kAdmin);
+    folder->create(false);
+    const QDateTime now(QDate(2024, 9, 5), QTime(9, 5, 7));
+    folder->addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), now);
+    folder->addCompany(QStringLiteral("B"), QStringLiteral("Firma B"), now.addSecs(1));
+    companyA = folder->companyDatabase(QStringLiteral("A"));
+    companyB = folder->companyDatabase(QStringLiteral("B"));
+    folder->addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), kAliPassword);
+    folder->addUser(QStringLiteral("şükrü"), QStringLiteral("Şükrü Öz"), kSukruPassword);
+    exec(core::catalogueDatabasePath(folderPath()),
+         QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI, YONETICI)"
+                        " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'veli', ?, 'Veli Can', 'False')"),
+         {kVeliPassword});
+    core::writeDatabaseSettings(appDir(), folderPath());
+
+    saved = platform::desktop();
+    platform::desktop() = {
+        [this] { return workArea; },
+        [] { return false; },
+        [this] { return capsLock; },
+        [this] {
+            capsLock = true;
+            ++capsLockSwitches;
+        },
+        [this](const QUrl& url) {
+            openedUrls.push_back(url);
+            return urlOpens;
+        },
+    };
+}
+
+void WindowTest::TearDown() {
+    delete forms::FRMANAFORM;
+    platform::desktop() = saved;
+}
+
+QString WindowTest::acilisPath() const {
+    return core::signInSettingsPath(appDir());
+}
+
+QByteArray WindowTest::acilisBytes() const {
+    QFile file(acilisPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WindowTest::exec(const QString& database, const QString& sql, const std::vector<QVariant>& values) {
+    db::Database db;
+    db.setDatabaseName(database);
+    db.setCredentials(kAdmin.user, kAdmin.password);
+    db.connect();
+    db::Transaction tra(db);
+    {
+        db::Statement statement(tra, sql);
+        statement.execute(values);
+    }
+    tra.commit();
+    db.disconnect();
+}
+
+QVariant WindowTest::scalar(const QString& database, const QString& sql) {
+    db::Database db;
+    db.setDatabaseName(database);
+    db.setCredentials(kAdmin.user, kAdmin.password);
+    db.connect();
+    QVariant value;
+    {
+        db::Transaction tra(db);
+        db::DataSet ds(tra);
+        ds.setSelectSql({sql});
+        ds.open();
+        if (!ds.isEmpty())
+            value = ds.valueAt(0, 0);
+        ds.close();
+        tra.commit();
+    }
+    db.disconnect();
+    return value;
+}
+
+void WindowTest::connectCompanyA() {
+    modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    db::Database& database = modules.company->Database;
+    database.setDatabaseName(companyA);
+    database.setCredentials(kAdmin.user, kAdmin.password);
+    database.connect();
+}

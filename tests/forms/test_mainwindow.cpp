@@ -1,0 +1,175 @@
+#include "fixture.h"
+
+#include "core/formats.h"
+#include "data/datamodul.h"
+#include "db/query.h"
+#include "forms/mainwindow/anaform.h"
+#include "forms/ui/hakkinda.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class MainWindowTest : public WindowTest {
+protected:
+    void showMainWindow() {
+        connectCompanyA();
+        forms::ShowMainWindow();
+        ASSERT_NE(forms::FRMANAFORM, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forms::FRMANAFORM));
+    }
+    QToolButton* barButton(const char* name) const {
+        auto* found = forms::FRMANAFORM->findChild<QToolButton*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // The about window's captions and values while it is open, then closed by the given key or button.
+    struct AboutSeen {
+        QStringList texts;
+        QSize size;
+        bool frameless = false;
+    };
+    AboutSeen openAbout(const std::function<void(forms::TFRMHAKKINDA*)>& close) {
+        AboutSeen seen;
+        QTimer::singleShot(0, [&] {
+            auto* about = qobject_cast<forms::TFRMHAKKINDA*>(QApplication::activeModalWidget());
+            if (!about) {
+                ADD_FAILURE() << "the about window is not the modal window";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            for (const QLabel* label : about->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    seen.texts << label->text();
+            EXPECT_TRUE(QTest::qWaitFor([about] { return QApplication::activeWindow() == about; }));
+            seen.size = about->size();
+            seen.frameless = about->windowFlags().testFlag(Qt::FramelessWindowHint);
+            close(about);
+        });
+        barButton("dxBarLargeButton10")->click();
+        return seen;
+    }
+};
+
+TEST_F(MainWindowTest, CoversExactlyTheWorkAreaAndCannotBeResized) {
+    showMainWindow();
+    EXPECT_EQ(forms::FRMANAFORM->frameGeometry(), workArea);
+    EXPECT_EQ(forms::FRMANAFORM->minimumSize(), forms::FRMANAFORM->maximumSize());
+    EXPECT_EQ(forms::FRMANAFORM->windowTitle(),
+              QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
+    const Qt::WindowFlags flags = forms::FRMANAFORM->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(MainWindowTest, SwitchesCapsLockOnOnlyWhenItIsOff) {
+    for (const bool initially : {false, true}) {
+        capsLock = initially;
+        capsLockSwitches = 0;
+        showMainWindow();
+        EXPECT_TRUE(capsLock);
+        EXPECT_EQ(capsLockSwitches, initially ? 0 : 1);
+        delete forms::FRMANAFORM;
+    }
+}
+
+TEST_F(MainWindowTest, InstallsTheTurkishFormats) {
+    QLocale::setDefault(QLocale::c());
+    showMainWindow();
+    const QLocale locale;
+    EXPECT_EQ(locale.toString(1234567.5, 'f', 2), QStringLiteral("1.234.567,50"));
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(locale.toDouble(QStringLiteral("1.234,25"), &ok), 1234.25);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(core::parseFloat(QStringLiteral("3,5")), 3.5);
+    EXPECT_EQ(core::formatDate(QDate(2024, 3, 5)), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(core::formatDateTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9))),
+              QStringLiteral("05.03.2024 07:08:09"));
+}
+
+TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
+    showMainWindow();
+    const std::pair<const char*, const char*> buttons[] = {{"dxBarLargeButton2", "Tanımlar"},
+                                                           {"dxBarLargeButton10", "Hakkında"},
+                                                           {"dxBarLargeButton1", "Programdan Çıkış"}};
+    for (const auto& [name, caption] : buttons) {
+        EXPECT_EQ(barButton(name)->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(barButton(name)->toolTip(), QString::fromUtf8(caption));
+        EXPECT_EQ(barButton(name)->accessibleName(), QString::fromUtf8(caption));
+    }
+    // The exit command sits at the right end of the bar.
+    EXPECT_GT(barButton("dxBarLargeButton1")->x(), barButton("dxBarLargeButton10")->x() + 200);
+    const QMenu* menu = barButton("dxBarLargeButton2")->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Kullanıcılar"), QStringLiteral("Şirketim")}));
+
+    const auto* pages = forms::FRMANAFORM->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("cxTabSheet1"));
+    EXPECT_FALSE(pages->tabBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, ExitAskedAndAnsweredNoKeepsWindowAndConnection) {
+    showMainWindow();
+    boxes.setNextAnswer(QMessageBox::No);
+    barButton("dxBarLargeButton1")->click();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0],
+              (platform::MessageBoxRequest{QStringLiteral("Programdan çıkmak istiyor musunuz?"),
+                                           QStringLiteral("Uyarı"), QMessageBox::Information,
+                                           QMessageBox::Yes | QMessageBox::No}));
+    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(modules.company->Database.connected());
+}
+
+TEST_F(MainWindowTest, ExitAnsweredYesCommitsClosesTheDatabaseAndTheWindow) {
+    showMainWindow();
+    // List work that nothing has committed yet.
+    data::Frm_DataModule->Tbl_Genel.setSql(
+        {QStringLiteral("INSERT INTO BELVOR (ID, KODU) VALUES (GEN_ID(GEN_BELVOR_ID, 1), 'K1')")});
+    data::Frm_DataModule->Tbl_Genel.execute();
+
+    boxes.setNextAnswer(QMessageBox::Yes);
+    barButton("dxBarLargeButton1")->click();
+    EXPECT_FALSE(modules.company->Database.connected());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 1);
+}
+
+TEST_F(MainWindowTest, AboutWindowShowsTheProductAndClosesWithEscapeOrKapat) {
+    showMainWindow();
+    // The only control that takes the focus is "Kapat"; Escape works all the same.
+    const AboutSeen first = openAbout([](forms::TFRMHAKKINDA* about) {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, about->findChild<QPushButton*>(QStringLiteral("cxButton1")));
+        QTest::keyClick(focus ? focus : about, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(first.frameless);
+    EXPECT_EQ(first.size, QSize(369, 314));
+    for (const char* text : {"Ürün Adı", ": NOLT Belvor Takip Programı", "Ürün Sürümü", ": 2.0.0", "E-Mail",
+                             "Web Adresi", "Gsm No", "Telefon", ": www.example.com", ": destek@example.com"})
+        EXPECT_TRUE(first.texts.contains(QString::fromUtf8(text))) << text;
+
+    const AboutSeen second = openAbout([](forms::TFRMHAKKINDA* about) {
+        about->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+    });
+    EXPECT_EQ(second.texts, first.texts);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+}
+
+} // namespace
