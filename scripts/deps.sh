@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  qt6-base-dev qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
