@@ -8,3 +8,5 @@ build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_BENCH=ON -DBELVOR_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_data
 "$build/bench/bench_data" "$(pwd)/$build/benchdata"
+cmake --build "$build" -j"$(nproc)" --target bench_list
+"$build/bench/bench_list" "$(pwd)/$build/benchdata"
