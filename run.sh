@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 ./scripts/deps.sh
 
 build=build
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_TESTS=OFF -DBELVOR_WERROR=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target belvortakip belvortakip-db
 
 appdir="$build/src"

@@ -67,6 +67,7 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
 
     auto* inner = new QWidget;
     inner->setAutoFillBackground(true);
+    inner->setBackgroundRole(QPalette::Window);
     QPalette white = inner->palette();
     white.setColor(QPalette::Window, Qt::white);
     inner->setPalette(white);
