@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <bit>
+
 namespace platform {
 namespace {
 
@@ -24,10 +26,9 @@ QMessageBox::StandardButton MessageBoxScript::answer(const MessageBoxRequest& re
         answers_.pop_front();
         return next;
     }
-    const auto only = static_cast<QMessageBox::StandardButton>(request.buttons.toInt());
-    const bool single =
-        request.buttons.toInt() != 0 && (request.buttons.toInt() & (request.buttons.toInt() - 1)) == 0;
-    return single ? only : QMessageBox::NoButton;
+    const auto buttons = static_cast<unsigned>(request.buttons.toInt());
+    return std::has_single_bit(buttons) ? static_cast<QMessageBox::StandardButton>(buttons)
+                                        : QMessageBox::NoButton;
 }
 
 QMessageBox::StandardButton messageBox(QWidget* parent, const MessageBoxRequest& request) {
