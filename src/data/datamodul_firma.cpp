@@ -71,7 +71,10 @@ TFrm_DataModule_Firma::TFrm_DataModule_Firma() {
 
     Tbl_Firmalar.setSelectSql({QStringLiteral("SELECT * FROM FIRMA_TANIM")});
     setUpUsers(Tbl_Kullanicilar);
-    Frm_DataModule_Firma = this;
+    // The program's module is the first one made; one made for a single task
+    // (the database-folder tool) must not take its place.
+    if (!Frm_DataModule_Firma)
+        Frm_DataModule_Firma = this;
 }
 
 TFrm_DataModule_Firma::~TFrm_DataModule_Firma() {

@@ -184,6 +184,33 @@ TEST_F(SignInTest, WrongPasswordIsRefusedWithTheFocusOnThePasswordBox) {
     EXPECT_FALSE(QFile::exists(acilisPath()));
 }
 
+TEST_F(SignInTest, CompaniesAndUsersAddedWhileTheDialogIsOpenCanSignIn) {
+    show();
+    folder->addCompany(QStringLiteral("C"), QStringLiteral("Firma C"),
+                       QDateTime(QDate(2024, 9, 6), QTime(8, 0)));
+    folder->addUser(QStringLiteral("ayşe"), QStringLiteral("Ayşe Kaya"), QStringLiteral("Yeni4"));
+    fill(QStringLiteral("C"), QStringLiteral("ayşe"), QStringLiteral("Yeni4"));
+    okButton()->click();
+    EXPECT_TRUE(boxes.asked().empty());
+    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(modules.company->Database.databaseName(), folder->companyDatabase(QStringLiteral("C")));
+}
+
+TEST_F(SignInTest, OnlyTheFirstOfTwoUsersWithTheSameNameIsTried) {
+    exec(core::catalogueDatabasePath(folderPath()),
+         QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI, YONETICI)"
+                        " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'ali', 'Diger5', 'İkinci Ali', 'False')"));
+    show();
+    fill(QStringLiteral("A"), QStringLiteral("ali"), QStringLiteral("Diger5"));
+    okButton()->click();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0], kWrongPassword);
+    type(passwordBox(), kAliPassword);
+    okButton()->click();
+    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Ali Veli"));
+}
+
 TEST_F(SignInTest, SignInWithoutRememberingWritesEmptyValues) {
     show();
     fill(QStringLiteral("A"), QStringLiteral("veli"), kVeliPassword);
@@ -256,6 +283,8 @@ TEST_F(SignInTest, OnlyExactlyTrueChecksTheBoxButTheTextsAreAlwaysRestored) {
         EXPECT_TRUE(boxes.asked().empty());
         EXPECT_EQ(forms::FRMANAFORM, nullptr);
         dialog.reset();
+        modules.firma.reset();
+        modules.company.reset();
     }
 }
 
