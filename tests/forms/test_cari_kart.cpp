@@ -442,7 +442,7 @@ TEST_F(CardFlowTest, EnterMovesThroughTheFieldsAndSkipsTheShownOnes) {
 }
 
 TEST_F(CardFlowTest, TheCardFillsTheWorkAreaOverTheMainWindowOpensOnTheNotesAndHasNoOtherWayOut) {
-    auto* main = new forms::TFRMANAFORM;
+    auto* main = new forms::TFRMANAFORM(appDir());
     main->move(main->pos() + QPoint(10, 20));
     selectInList(first);
     for (int round = 0; round < 2; ++round) {

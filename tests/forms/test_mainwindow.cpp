@@ -23,7 +23,7 @@ class MainWindowTest : public WindowTest {
 protected:
     void showMainWindow() {
         connectCompanyA();
-        forms::ShowMainWindow();
+        forms::ShowMainWindow(appDir());
         ASSERT_NE(forms::FRMANAFORM, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(forms::FRMANAFORM));
     }

@@ -2,12 +2,14 @@
 
 #include "core/formats.h"
 #include "data/datamodul.h"
+#include "forms/mainwindow/listpage.h"
 #include "forms/ui/hakkinda.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "widgets/accessible.h"
 
+#include <QCloseEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMoveEvent>
@@ -40,7 +42,7 @@ QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, c
 
 } // namespace
 
-TFRMANAFORM::TFRMANAFORM()
+TFRMANAFORM::TFRMANAFORM(const QString& appDir)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint) {
@@ -48,7 +50,7 @@ TFRMANAFORM::TFRMANAFORM()
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
     buildCommandBar();
-    buildPage();
+    buildPage(appDir);
     FRMANAFORM = this;
     platform::guarded([this] { FormCreate(); });
 }
@@ -109,7 +111,7 @@ void TFRMANAFORM::buildCommandBar() {
     bar->addWidget(exit);
 }
 
-void TFRMANAFORM::buildPage() {
+void TFRMANAFORM::buildPage(const QString& appDir) {
     auto* panel = new QWidget;
     panel->setAutoFillBackground(true);
     QPalette white = panel->palette();
@@ -121,6 +123,10 @@ void TFRMANAFORM::buildPage() {
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("cxTabSheet1"));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    listPage_ = new ListPage(appDir);
+    pageLayout->addWidget(listPage_);
     cxPageControl1->addTab(page, QString());
     layout->addWidget(cxPageControl1);
     setCentralWidget(panel);
@@ -136,8 +142,19 @@ void TFRMANAFORM::fitToWorkArea() {
 
 void TFRMANAFORM::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        listPage_->restoreLayout();
     cxPageControl1->setCurrentIndex(0);
     cxPageControl1->tabBar()->hide();
+}
+
+void TFRMANAFORM::closeEvent(QCloseEvent* event) {
+    // A layout file that cannot be written stops the closing.
+    if (!platform::guarded([this] { listPage_->storeLayout(); })) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TFRMANAFORM::moveEvent(QMoveEvent* event) {
@@ -162,9 +179,9 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
     close();
 }
 
-void ShowMainWindow() {
+void ShowMainWindow(const QString& appDir) {
     if (!FRMANAFORM)
-        new TFRMANAFORM;
+        new TFRMANAFORM(appDir);
     FRMANAFORM->show();
 }
 

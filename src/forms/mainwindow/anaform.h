@@ -7,29 +7,36 @@ class QTabWidget;
 
 namespace forms {
 
+class ListPage;
+
 // The main window: the one window that stays after sign-in; closing it ends
 // the program. It fixes the number and date formats, covers the desktop's work
 // area and offers the command bar above the page of the receivables list.
 class TFRMANAFORM : public QMainWindow {
     Q_OBJECT
 public:
-    TFRMANAFORM();
+    // appDir holds the settings folder "Ayarlar" with the list's layout file.
+    explicit TFRMANAFORM(const QString& appDir);
     ~TFRMANAFORM() override;
+
+    ListPage* listPage() const { return listPage_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
     void FormCreate();
     void buildCommandBar();
-    void buildPage();
+    void buildPage(const QString& appDir);
     // Gives the window, frame included, exactly the work area.
     void fitToWorkArea();
     void dxBarLargeButton10Click();
     void dxBarLargeButton1Click();
 
     QTabWidget* cxPageControl1 = nullptr;
+    ListPage* listPage_ = nullptr;
     QRect workArea_;
     QMargins fittedFrame_;
 };
@@ -39,6 +46,6 @@ extern TFRMANAFORM* FRMANAFORM;
 
 // Makes the main window, which becomes the program's main window, and shows it
 // without waiting.
-void ShowMainWindow();
+void ShowMainWindow(const QString& appDir);
 
 } // namespace forms

@@ -272,7 +272,7 @@ void TFrm_Giris::cxButton1Click() {
     database.setCredentials(admin.user, admin.password);
     database.connect();
 
-    ShowMainWindow();
+    ShowMainWindow(appDir_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
 }
