@@ -104,6 +104,13 @@ void ValueEdit::bind(db::DataSet& dataSet, const QString& column) {
 }
 
 void ValueEdit::setValue(const QVariant& value) {
+    // Another column's change re-shows the whole row; what is being typed here stays.
+    if (typed_ && value == shown_)
+        return;
+    display(value);
+}
+
+void ValueEdit::display(const QVariant& value) {
     shown_ = value;
     typed_ = false;
     const QString shown = format(value);
@@ -115,7 +122,7 @@ bool ValueEdit::acceptInput() {
     if (!typed_)
         return true;
     if (const auto typed = typedValue()) {
-        setValue(*typed);
+        display(*typed);
         emit committed();
         return true;
     }
@@ -130,7 +137,7 @@ bool ValueEdit::acceptInput() {
 
 void ValueEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && typed_) {
-        setValue(shown_);
+        display(shown_);
         event->accept();
         return;
     }

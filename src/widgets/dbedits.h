@@ -97,7 +97,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void revert();
+    void display(const QVariant& value);
 
     FieldLink* link_ = nullptr;
     QVariant shown_;

@@ -201,6 +201,25 @@ TEST_F(EditorTest, AcceptedInputIsShownInItsFormatOnLeaving) {
     EXPECT_TRUE(boxes.asked().empty());
 }
 
+TEST_F(EditorTest, AnotherColumnsChangeKeepsWhatIsBeingTyped) {
+    Editors e(window, card());
+    focus(e.vade);
+    e.vade->selectAll();
+    typeText(e.vade, QStringLiteral("1708"));
+    card().setValue(QStringLiteral("DURUMU"), 1);
+    EXPECT_EQ(e.vade->text(), QStringLiteral("17.08.")) << "the row re-shown, the typing stays";
+    typeText(e.vade, QStringLiteral("2025"));
+    ASSERT_TRUE(widgets::acceptPendingInput(&window));
+    EXPECT_EQ(card().value(QStringLiteral("VADE")), QDate(2025, 8, 17));
+
+    // A new value of the column itself replaces the typing.
+    e.vade->selectAll();
+    typeText(e.vade, QStringLiteral("01"));
+    card().setValue(QStringLiteral("VADE"), QDate(2030, 1, 2));
+    EXPECT_EQ(e.vade->text(), QStringLiteral("02.01.2030"));
+    EXPECT_TRUE(widgets::acceptPendingInput(&window));
+}
+
 TEST_F(EditorTest, DeleteEmptiesADate) {
     Editors e(window, card());
     focus(e.vade);
