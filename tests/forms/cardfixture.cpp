@@ -26,8 +26,10 @@ void CardTest::SetUp() {
     ASSERT_TRUE(
         modules.firma->Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali")));
 
-    first = addReceivable(QStringLiteral("Yılmaz Ticaret"));
-    second = addReceivable(QStringLiteral("Demir Ltd"));
+    // Due yesterday, so that the list page's default filter shows them.
+    const QDate due = QDate::currentDate().addDays(-1);
+    first = addReceivable(QStringLiteral("Yılmaz Ticaret"), due);
+    second = addReceivable(QStringLiteral("Demir Ltd"), due);
     db::DataSet& list = dm().Tbl_Cari_Liste;
     list.setSelectSql(
         {QStringLiteral("SELECT BELVOR.*, SP_SORGU.OP_TARIH, SP_SORGU.OP_SONUC, SP_SORGU.OP_ODEME_TUTAR,"
@@ -41,11 +43,11 @@ void CardTest::TearDown() {
     WindowTest::TearDown();
 }
 
-int CardTest::addReceivable(const QString& name) {
+int CardTest::addReceivable(const QString& name, const QVariant& vade) {
     const int id =
         scalar(companyA, QStringLiteral("SELECT GEN_ID(GEN_BELVOR_ID, 1) FROM RDB$DATABASE")).toInt();
-    exec(companyA, QStringLiteral("INSERT INTO BELVOR (ID, ADI_UNVANI, DURUMU) VALUES (?, ?, 1)"),
-         {id, name});
+    exec(companyA, QStringLiteral("INSERT INTO BELVOR (ID, ADI_UNVANI, DURUMU, VADE) VALUES (?, ?, 1, ?)"),
+         {id, name, vade});
     return id;
 }
 
@@ -62,7 +64,10 @@ QVariant CardTest::inCard(const QString& sql) const {
 
 void CardTest::modal(const std::function<void()>& open, const std::function<void()>& step) {
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    // Owned here, so a window that never opens leaves no step behind for a later test.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
         ran = true;
         QWidget* window = QApplication::activeModalWidget();
         ASSERT_NE(window, nullptr);
@@ -74,6 +79,7 @@ void CardTest::modal(const std::function<void()>& open, const std::function<void
             window->hide();
         }
     });
+    timer.start(0);
     QPointer<QWidget> before = QApplication::activeWindow();
     open();
     EXPECT_TRUE(ran);

@@ -31,7 +31,7 @@ protected:
     void TearDown() override;
 
     data::TFrm_DataModule& dm() const { return *modules.company; }
-    int addReceivable(const QString& name);
+    int addReceivable(const QString& name, const QVariant& vade = {});
     // The list stands on the receivable, as a click on its row leaves it.
     void selectInList(int id);
 

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "data/datamodul.h"
+#include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
@@ -136,6 +137,15 @@ QWidget* ListPage::buildCommandStrip() {
     yellow.setColor(QPalette::Window, QColor(254, 213, 71));
     strip->setPalette(yellow);
 
+    cxButton7 = new QPushButton(QStringLiteral("Müşteri Ekle"));
+    cxButton7->setObjectName(QStringLiteral("cxButton7"));
+    cxButton7->setAccessibleName(cxButton7->text());
+    QFont bold = cxButton7->font();
+    bold.setBold(true);
+    cxButton7->setFont(bold);
+    connect(cxButton7, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { addReceivable(appDir_); }); });
+
     auto* hint = new QLabel(kHint);
     hint->setObjectName(QStringLiteral("Label1"));
     hint->setWordWrap(true);
@@ -148,6 +158,7 @@ QWidget* ListPage::buildCommandStrip() {
 
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(cxButton7);
     row->addWidget(hint, 1);
     row->addWidget(cxButton2);
     return strip;
@@ -236,7 +247,11 @@ void ListPage::buildList() {
     connect(v, &widgets::GridView::buttonClicked, this, [this](const QString& column) {
         if (column == QLatin1String("GRD_SIL"))
             platform::guarded([this] { GRD_SILClick(); });
+        else if (column == QLatin1String("GRD_DEGISTIR"))
+            platform::guarded([this] { openReceivable(appDir_); });
     });
+    connect(v, &widgets::GridView::rowDoubleClicked, this,
+            [this] { platform::guarded([this] { openReceivable(appDir_); }); });
 }
 
 void ListPage::showEvent(QShowEvent* event) {

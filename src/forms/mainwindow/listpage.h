@@ -61,6 +61,7 @@ private:
     std::vector<std::pair<widgets::DateEdit*, QDate ListFilter::*>> dateEditors_;
     widgets::LookupComboBox* KAPANDI = nullptr;
     QPushButton* cxButton1 = nullptr;
+    QPushButton* cxButton7 = nullptr;
     QPushButton* cxButton2 = nullptr;
     widgets::GridView* cxGridDBBandedTableView1 = nullptr;
 };
