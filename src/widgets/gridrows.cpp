@@ -25,20 +25,39 @@ char32_t weight(char16_t c) {
     return 2 * static_cast<char32_t>(c);
 }
 
+// Case is folded in the table, so a key costs one look-up per character.
 std::u32string collationKey(const QString& text) {
     static const std::vector<char32_t> table = [] {
         std::vector<char32_t> t(0x250);
         for (char16_t c = 0; c < t.size(); ++c)
-            t[c] = weight(c);
+            t[c] = weight(foldCase(QString(QChar(c)))[0].unicode());
         return t;
     }();
-    const QString f = foldCase(text);
-    std::u32string key(static_cast<size_t>(f.size()), U'\0');
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        const char16_t c = f[i].unicode();
-        key[static_cast<size_t>(i)] = c < table.size() ? table[c] : weight(c);
+    std::u32string key(static_cast<size_t>(text.size()), U'\0');
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        key[static_cast<size_t>(i)] =
+            c < table.size() ? table[c] : weight(foldCase(QString(text[i]))[0].unicode());
     }
     return key;
+}
+
+// Numbers, dates and times as one number each; NaN for an empty cell.
+double sortNumber(const QVariant& v) {
+    if (v.isNull())
+        return std::nan("");
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return static_cast<double>(v.toDate().toJulianDay());
+    case QMetaType::QTime:
+        return v.toTime().msecsSinceStartOfDay();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return static_cast<double>(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+    }
+    default:
+        return v.toDouble();
+    }
 }
 
 } // namespace
@@ -58,6 +77,7 @@ void GridRows::sourceReset() {
     folded_.clear();
     resort();
     endResetModel();
+    emit rowSetChanged();
 }
 
 void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
@@ -81,6 +101,7 @@ void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
         rows_.erase(rows_.begin() + *it);
         endRemoveRows();
     }
+    emit rowSetChanged();
 }
 
 void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
@@ -90,6 +111,7 @@ void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bott
         if (const int shown = rowOf(row); shown >= 0)
             emit dataChanged(index(shown, topLeft.column()), index(shown, bottomRight.column()));
     }
+    emit rowSetChanged();
 }
 
 int GridRows::rowOf(int sourceRow) const {
@@ -126,6 +148,7 @@ void GridRows::setFilter(int column, const QString& text) {
     }
     refilter();
     endResetModel();
+    emit rowSetChanged();
 }
 
 QString GridRows::filter(int column) const {
@@ -140,6 +163,7 @@ void GridRows::clearFilters() {
     filters_.clear();
     refilter();
     endResetModel();
+    emit rowSetChanged();
 }
 
 void GridRows::setSort(std::vector<SortKey> keys) {
@@ -166,35 +190,31 @@ void GridRows::resort() {
     // One array of keys per sort column: numbers (NaN for empty cells) or collation keys.
     struct Keys {
         bool descending;
+        bool numeric;
         std::vector<double> numbers;
         std::vector<std::u32string> texts;
     };
     std::vector<Keys> keys;
     for (const SortKey& k : sort_) {
-        Keys& ks = keys.emplace_back(Keys{k.descending, {}, {}});
         const bool numeric = source_.isNumeric(k.column) || source_.isDateLike(k.column);
-        for (int row = 0; row < source_.rowCount(); ++row) {
-            const QVariant v = source_.value(row, k.column);
-            if (!numeric) {
+        Keys& ks = keys.emplace_back(Keys{k.descending, numeric, {}, {}});
+        const int rows = source_.rowCount();
+        if (numeric)
+            ks.numbers.reserve(static_cast<size_t>(rows));
+        else
+            ks.texts.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            if (numeric)
+                ks.numbers.push_back(sortNumber(source_.value(row, k.column)));
+            else
                 ks.texts.push_back(collationKey(source_.text(row, k.column)));
-            } else if (v.isNull()) {
-                ks.numbers.push_back(std::nan(""));
-            } else if (source_.isDateLike(k.column)) {
-                const QDateTime dt = v.userType() == QMetaType::QDate ? v.toDate().startOfDay(Qt::UTC)
-                                     : v.userType() == QMetaType::QTime
-                                         ? QDateTime(QDate(2000, 1, 1), v.toTime(), Qt::UTC)
-                                         : v.toDateTime();
-                ks.numbers.push_back(static_cast<double>(dt.toMSecsSinceEpoch()));
-            } else {
-                ks.numbers.push_back(v.toDouble());
-            }
         }
     }
     // Stable, so equal keys keep the database's order.
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
         for (const Keys& ks : keys) {
             int c = 0;
-            if (!ks.texts.empty()) {
+            if (!ks.numeric) {
                 c = ks.texts[static_cast<size_t>(a)].compare(ks.texts[static_cast<size_t>(b)]);
             } else {
                 const double x = ks.numbers[static_cast<size_t>(a)], y = ks.numbers[static_cast<size_t>(b)];

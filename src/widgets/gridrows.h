@@ -46,6 +46,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // The rows shown or their values changed, not just their order.
+    void rowSetChanged();
+
 private:
     struct Condition {
         QString typed;

@@ -115,8 +115,8 @@ void GridView::setDataSet(db::DataSet& dataSet) {
 
     connect(main_->selectionModel(), &QItemSelectionModel::currentChanged, this, &GridView::currentChanged);
     connect(rows_, &QAbstractItemModel::modelReset, this, &GridView::rowsReset);
-    connect(rows_, &QAbstractItemModel::rowsRemoved, this, &GridView::updateFooters);
-    connect(rows_, &QAbstractItemModel::dataChanged, this, &GridView::updateFooters);
+    // Sorting leaves the totals as they are.
+    connect(rows_, &GridRows::rowSetChanged, this, &GridView::updateFooters);
     connect(model_, &DataSetModel::failed, this, &GridView::report);
     connect(&dataSet, &db::DataSet::currentChanged, this, &GridView::followDataSet);
     applyColumns();
@@ -540,7 +540,6 @@ void GridView::followDataSet() {
 }
 
 void GridView::rowsReset() {
-    updateFooters();
     if (!dataSet_ || !dataSet_->isOpen() || rows_->rowCount() == 0)
         return;
     if (rows_->rowOf(dataSet_->currentRow()) >= 0)
