@@ -67,8 +67,12 @@ GridView::GridView(const QString& name, QWidget* parent)
     for (GridTable* t : {main_, pinned_}) {
         connect(t->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
                 [t] { t->header().filterRow().place(); });
-        connect(t, &GridTable::buttonClicked, this,
-                [this](const QModelIndex& index) { emit buttonClicked(columnAt(index.column()).name); });
+        connect(t, &GridTable::buttonClicked, this, [this](const QModelIndex& index) {
+            // When the data set could not move to the button's row (a pending edit
+            // failed to post), the command must not act on another row.
+            if (dataSet_ && dataSet_->currentRow() == rows_->sourceRow(index.row()))
+                emit buttonClicked(columnAt(index.column()).name);
+        });
         connect(t, &GridTable::valueCommitted, this,
                 [this](const QModelIndex& index) { emit valueChanged(columnAt(index.column()).name); });
         connect(t, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -277,6 +277,14 @@ TEST_F(GridTest, AFailedWriteIsReportedAndTheRowStays) {
               QStringLiteral("Metin alana sığmıyor: en çok 50 karakter yazılabilir."));
     EXPECT_EQ(view->currentRow(), 0);
     EXPECT_EQ(list().currentRow(), 0);
+
+    // While the row cannot be left, another row's button must not act on this one.
+    show();
+    QSignalSpy clicked(view.get(), &widgets::GridView::buttonClicked);
+    widgets::GridTable& pinned = view->pinnedTable();
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, cellCentre(pinned, 3, 8));
+    EXPECT_EQ(failed.count(), 2);
+    EXPECT_EQ(clicked.count(), 0);
     list().cancel();
 }
 
