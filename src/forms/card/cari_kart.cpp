@@ -188,8 +188,10 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
     dm.Tbl_Hatirlatma.postIfEditing();
     dm.Tbl_Cari_Kart.transaction().commitRetaining();
     dm.Tbl_Cari_Kart.fullRefresh();
-    if (dm.Tbl_Cari_Liste.isOpen())
+    if (dm.Tbl_Cari_Liste.isOpen()) {
         dm.Tbl_Cari_Liste.fullRefresh();
+        listRefreshed_ = true;
+    }
     FormClose();
 }
 

@@ -35,6 +35,8 @@ public:
     ~TFrm_Cari_Kart() override;
 
     NotesPage& notesPage() const { return *cxTabSheet1; }
+    // "Kaydet" re-read the main list before the card closed.
+    bool listRefreshed() const { return listRefreshed_; }
     PromisesPage& promisesPage() const { return *cxTabSheet2; }
 
     // Escape and the system's close do not leave the card.
@@ -66,6 +68,7 @@ private:
     QRect workArea_;
     QMargins fittedFrame_;
     bool leaving_ = false;
+    bool listRefreshed_ = false;
 
     QPushButton* bt_kaydet;
     QPushButton* cxButton8;

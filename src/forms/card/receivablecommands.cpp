@@ -25,8 +25,9 @@ void addReceivable(const QString& appDir) {
     kart.setValue(QStringLiteral("KAYIT_TARIHI"), QDate::currentDate());
     kart.post();
     card.exec();
-    // A list whose query failed stays closed until the list button next succeeds.
-    if (dm.Tbl_Cari_Liste.isOpen())
+    // A list whose query failed stays closed until the list button next succeeds;
+    // after "Kaydet" it has been re-read already.
+    if (dm.Tbl_Cari_Liste.isOpen() && !card.listRefreshed())
         dm.Tbl_Cari_Liste.fullRefresh();
 }
 
@@ -48,7 +49,8 @@ void openReceivable(const QString& appDir) {
     kart.open();
     TFrm_Cari_Kart card(appDir);
     card.exec();
-    list.fullRefresh();
+    if (!card.listRefreshed())
+        list.fullRefresh();
 }
 
 } // namespace forms

@@ -6,7 +6,8 @@ namespace forms {
 
 // The list's commands that open the receivable card, shown modally; appDir
 // holds the settings folder "Ayarlar". The list is re-read when the card has
-// closed, and stays on its receivable while that still meets the filter.
+// closed (by "Kaydet" before it closed, which is not repeated), and stays on
+// its receivable while that still meets the filter.
 
 // "Müşteri Ekle": a new receivable, stamped with the signed-in user and
 // today's date, posted inside the card transaction and opened in the card.
