@@ -152,6 +152,10 @@ TEST_F(CardFlowTest, AddWithANoteAndAPromiseSavesAllThreeTogether) {
 }
 
 TEST_F(CardFlowTest, ANoteAddedThenCancelledIsGone) {
+    exec(companyA,
+         QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, KULLANICI, KAYIT_TARIH)"
+                        " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, 'Eski', ?)"),
+         {first, QDateTime(QDate(2024, 1, 2), QTime(10, 0))});
     selectInList(first);
     modal(
         [this] { forms::openReceivable(appDir()); },
@@ -159,17 +163,18 @@ TEST_F(CardFlowTest, ANoteAddedThenCancelledIsGone) {
             EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed2")->text(), QStringLiteral("Yılmaz Ticaret"));
             addNote(QStringLiteral("bir\niki"), QStringLiteral("KONTROL"));
             widgets::GridView& notes = card().notesPage().view();
-            EXPECT_EQ(notes.rowCount(), 1);
-            EXPECT_EQ(
-                notes.cellText(0, notes.columnIndex(QStringLiteral("cxGridDBBandedTableView1KULLANICI"))),
-                kUser);
+            const int user = notes.columnIndex(QStringLiteral("cxGridDBBandedTableView1KULLANICI"));
+            ASSERT_EQ(notes.rowCount(), 2);
+            EXPECT_EQ(notes.cellText(0, user), kUser) << "the new note stands first";
+            EXPECT_EQ(notes.cellText(1, user), QStringLiteral("Eski"));
+            EXPECT_EQ(notes.currentRow(), 0);
             EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit16")->text(), QStringLiteral("KONTROL"))
                 << "the card row was re-read with its follow-up summary";
-            EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 1);
+            EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 2);
             click(cancelButton());
         });
-    EXPECT_EQ(committed(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 0);
-    EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 0);
+    EXPECT_EQ(committed(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 1);
+    EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 1);
     EXPECT_EQ(dm().Tbl_Cari_Liste.value(QStringLiteral("ID")).toInt(), first)
         << "the list stays on the receivable";
 }
@@ -282,6 +287,15 @@ TEST_F(CardFlowTest, APromiseIsWrittenBareThenAtEveryChangedCell) {
               EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit17")->text(),
                         QStringLiteral("03.02.2025"));
               EXPECT_TRUE(committed(sql("SELECT ID FROM ODEME_SOZU WHERE ID = %1", id)).isNull());
+
+              // "Kullanıcı" takes neither the keyboard nor the mouse.
+              const int user = promises.columnIndex(QStringLiteral("cxGridDBBandedColumn4"));
+              EXPECT_FALSE(promises.editCell(0, user));
+              widgets::GridTable& table = promises.mainTable();
+              QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                                table.visualRect(promises.rows().index(0, user)).center());
+              EXPECT_NE(table.currentIndex().column(), user);
+              EXPECT_FALSE(table.isEditing());
               click(saveButton());
           });
     EXPECT_EQ(committed(sql("SELECT ODEME_TUTAR FROM ODEME_SOZU WHERE BELVOR_ID = %1", first)).toDouble(),
