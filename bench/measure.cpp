@@ -10,13 +10,13 @@
 #include <ctime>
 #include <vector>
 
-namespace {
-
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+
+namespace {
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -13,6 +13,9 @@ struct Timing {
     double cpu = 0;
 };
 
+// The process's processor time so far, in seconds.
+double cpuSeconds();
+
 // Runs f `runs` times after one warming call.
 Timing timeRuns(int runs, const std::function<void()>& f);
 

@@ -10,3 +10,5 @@ cmake --build "$build" -j"$(nproc)" --target bench_data
 "$build/bench/bench_data" "$(pwd)/$build/benchdata"
 cmake --build "$build" -j"$(nproc)" --target bench_list
 "$build/bench/bench_list" "$(pwd)/$build/benchdata"
+cmake --build "$build" -j"$(nproc)" --target bench_card
+"$build/bench/bench_card" "$(pwd)/$build/benchdata"

@@ -1,0 +1,225 @@
+// bench_card [FOLDER]: times the receivable card. "Müşteri Ekle" and
+// "Düzenle" from the command to the card shown, on a company of 100,000
+// receivables against one of 1,000; "Kaydet" with one new note and one new
+// promise against a press of the list button, with the default list shown.
+#include "companies.h"
+#include "measure.h"
+
+#include "data/datamodul.h"
+#include "data/datamodul_firma.h"
+#include "forms/card/cardsupport.h"
+#include "forms/card/cari_kart.h"
+#include "forms/card/hatirlatma_kart.h"
+#include "forms/card/receivablecommands.h"
+#include "forms/mainwindow/listpage.h"
+#include "platform/messagebox.h"
+#include "widgets/gridview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const int kBig = 100000;
+const int kSmall = 1000;
+const int kRuns = 7;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Medians of the time from `open` until the modal window it shows is painted;
+// `inside` then runs in that window and must close it.
+Timing untilShown(int runs, const std::function<void()>& open, const std::function<void()>& inside) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer timer;
+        double cpu0 = 0;
+        QTimer step;
+        step.setSingleShot(true);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            QApplication::activeModalWidget()->repaint();
+            if (i > 0) { // the first run warms up
+                wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+                cpu.push_back(cpuSeconds() - cpu0);
+            }
+            inside();
+        });
+        step.start(0);
+        cpu0 = cpuSeconds();
+        timer.start();
+        open();
+    }
+    return {median(wall), median(cpu)};
+}
+
+// Medians of `measured`, run inside the card `open` shows once `prepare` has
+// run there; a card still open afterwards is cancelled.
+Timing inCard(int runs, const std::function<void()>& open, const std::function<void()>& prepare,
+              const std::function<void()>& measured) {
+    std::vector<double> wall, cpu;
+    for (int i = 0; i <= runs; ++i) {
+        QTimer step;
+        step.setSingleShot(true);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            prepare();
+            QElapsedTimer timer;
+            const double cpu0 = cpuSeconds();
+            timer.start();
+            measured();
+            if (i > 0) { // the first run warms up
+                wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+                cpu.push_back(cpuSeconds() - cpu0);
+            }
+            if (QWidget* card = QApplication::activeModalWidget())
+                card->findChild<QPushButton*>(QStringLiteral("cxButton8"))->click();
+        });
+        step.start(0);
+        open();
+    }
+    return {median(wall), median(cpu)};
+}
+
+void click(const char* name) {
+    QApplication::activeModalWidget()->findChild<QPushButton*>(QLatin1String(name))->click();
+}
+
+// A note and a promise written in the card transaction, as "Görüşme Ekle " with
+// "Tamam" and "Ödeme Sözü Ekle " with an amount leave them.
+void writeNoteAndPromise() {
+    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    const int id = dm.Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
+    for (db::DataSet* ds : {&dm.Tbl_Hatirlatma, &dm.Tbl_Odeme}) {
+        ds->insert();
+        ds->post();
+        ds->setValue(QStringLiteral("BELVOR_ID"), id);
+        ds->setValue(QStringLiteral("KULLANICI"), forms::currentUserName());
+    }
+    dm.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), 1500);
+    dm.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), forms::now());
+    dm.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), QStringLiteral("ÖDEME SÖZÜ"));
+}
+
+QString ms(const Timing& t) {
+    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
+}
+
+void line(const QString& what, const QString& value, const QString& goal) {
+    std::printf("%s\n",
+                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
+}
+
+QString verdict(bool met, const QString& goal) {
+    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
+}
+
+struct CardTimes {
+    Timing add, open, noteOnNew;
+};
+
+// The card on one company: the list holds a single receivable for "Düzenle".
+CardTimes cardTimes(const QString& company, const QString& appDir) {
+    data::TFrm_DataModule dm;
+    dm.Database.setDatabaseName(company);
+    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
+    dm.Database.connect();
+    dm.Tbl_Cari_Liste.setSelectSql({QStringLiteral("SELECT BELVOR.* FROM BELVOR WHERE ID = 1")});
+    dm.Tbl_Cari_Liste.open();
+
+    CardTimes times;
+    const auto cancel = [] { click("cxButton8"); };
+    times.add = untilShown(
+        kRuns, [&] { forms::addReceivable(appDir); }, cancel);
+    times.open = untilShown(
+        kRuns, [&] { forms::openReceivable(appDir); }, cancel);
+    // The note card's "Tamam" re-reads the card, which the add command opened over every receivable.
+    times.noteOnNew = inCard(
+        kRuns, [&] { forms::addReceivable(appDir); }, [] {},
+        [] {
+            QTimer tamam;
+            tamam.setSingleShot(true);
+            QObject::connect(&tamam, &QTimer::timeout, [] { click("cxButton8"); });
+            tamam.start(0);
+            click("cxButton1");
+        });
+    dm.Database.disconnect();
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
+    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    // The settings folder holds the grids' layout files; an error would be answered and reported.
+    QTemporaryDir appDir;
+    QDir(appDir.path()).mkdir(QStringLiteral("Ayarlar"));
+    platform::MessageBoxScript boxes;
+
+    data::TFrm_DataModule_Firma firma;
+    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder));
+    firma.IBDatabase.setCredentials(kAdmin.user, kAdmin.password);
+    firma.IBDatabase.connect();
+    firma.Tbl_Kullanicilar.open();
+
+    const CardTimes big = cardTimes(companies.big, appDir.path());
+    const CardTimes small = cardTimes(companies.small, appDir.path());
+
+    // "Kaydet" against the list button, the default list shown.
+    data::TFrm_DataModule dm;
+    dm.Database.setDatabaseName(companies.big);
+    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
+    dm.Database.connect();
+    forms::ListPage page(appDir.path());
+    page.resize(1600, 900);
+    page.show();
+    const int listed = page.listView().rowCount();
+    const Timing save = inCard(
+        kRuns, [&] { forms::openReceivable(appDir.path()); }, writeNoteAndPromise,
+        [&] {
+            click("bt_kaydet");
+            page.listView().repaint();
+        });
+    const Timing press = timeRuns(kRuns, [&] {
+        page.cxButton1Click();
+        page.listView().repaint();
+    });
+
+    std::printf("\n%d ve %d alacaklı iki şirket; varsayılan liste %d satır. Medyanlar, %d ölçüm.\n\n", kBig,
+                kSmall, listed, kRuns);
+    line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
+    const auto pair = [](const QString& what, const Timing& b, const Timing& s, bool goal) {
+        line(what + QStringLiteral(", 100.000 alacak"), ms(b), QString());
+        line(what + QStringLiteral(", 1.000 alacak"), ms(s), QString());
+        const double ratio = b.cpu / s.cpu;
+        line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
+             goal ? verdict(ratio <= 2.0, QStringLiteral("≤ 2,0")) : QString());
+    };
+    pair(QStringLiteral("Müşteri Ekle, kart görünene dek"), big.add, small.add, true);
+    pair(QStringLiteral("Düzenle, kart görünene dek"), big.open, small.open, true);
+    // For information: the card's full refresh reads the add command's select up to the new row.
+    pair(QStringLiteral("yeni alacakta Görüşme Ekle ve Tamam"), big.noteOnNew, small.noteOnNew, false);
+    line(QStringLiteral("Kaydet, bir not ve bir söz ile"), ms(save), QString());
+    line(QStringLiteral("Kayıt Listele"), ms(press), QString());
+    const double ratio = save.cpu / press.cpu;
+    line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
+         verdict(ratio <= 1.2, QStringLiteral("≤ 1,2")));
+    for (const platform::MessageBoxRequest& box : boxes.asked())
+        std::printf("Beklenmeyen ileti: %s\n", qPrintable(box.text));
+    page.close();
+    dm.Database.disconnect();
+    return boxes.asked().empty() ? 0 : 1;
+}
