@@ -167,6 +167,15 @@ DateEdit::DateEdit(Mode mode, QWidget* parent) : ValueEdit(parent), mode_(mode) 
     setClearedByDelete(true);
 }
 
+QSize DateEdit::sizeHint() const {
+    QSize size = ValueEdit::sizeHint();
+    const QString widest =
+        format(mode_ == Mode::Date ? QVariant(QDate(2000, 12, 28))
+                                   : QVariant(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58))));
+    size.setWidth(fontMetrics().horizontalAdvance(widest) + 16);
+    return size;
+}
+
 QString DateEdit::format(const QVariant& value) const {
     if (value.isNull())
         return {};

@@ -114,6 +114,8 @@ public:
     enum class Mode { Date, DateTime };
     explicit DateEdit(Mode mode = Mode::Date, QWidget* parent = nullptr);
     Mode mode() const { return mode_; }
+    // Wide enough for a whole date, or date and time.
+    QSize sizeHint() const override;
 
 protected:
     QString format(const QVariant& value) const override;

@@ -50,18 +50,28 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
         results.append({result, result});
     cxDBImageComboBox1->setItems(results);
     cxDBImageComboBox1->setMaxVisibleItems(15);
-    cxDBImageComboBox1->setMinimumWidth(150);
+    // The row of three editors fits the card's width; the list shows the results whole.
+    cxDBImageComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cxDBImageComboBox1->setMinimumContentsLength(8);
     cxDBImageComboBox1->bind(notes, QStringLiteral("GORUSME_SONUCU"));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(labelFor(QStringLiteral("Tarih :"), cxDBDateEdit1));
+    top->setSpacing(4);
+    for (QWidget* date : {static_cast<QWidget*>(cxDBDateEdit1), static_cast<QWidget*>(cxDBDateEdit2)})
+        date->setMinimumWidth(date->sizeHint().width());
+    const auto label = [](const QString& caption, QWidget* editor) {
+        QLabel* l = labelFor(caption, editor);
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        return l;
+    };
+    top->addWidget(label(QStringLiteral("Tarih :"), cxDBDateEdit1));
     top->addWidget(cxDBDateEdit1);
     top->addStretch();
-    top->addWidget(labelFor(QStringLiteral("Sonraki Görüşme Tarihi :"), cxDBDateEdit2));
+    top->addWidget(label(QStringLiteral("Sonraki Görüşme Tarihi :"), cxDBDateEdit2));
     top->addWidget(cxDBDateEdit2);
     top->addStretch();
-    top->addWidget(labelFor(QStringLiteral("Görüşme Sonucu :"), cxDBImageComboBox1));
-    top->addWidget(cxDBImageComboBox1);
+    top->addWidget(label(QStringLiteral("Görüşme Sonucu :"), cxDBImageComboBox1));
+    top->addWidget(cxDBImageComboBox1, 1);
 
     cxDBLabel1 = new widgets::ValueLabel;
     cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
@@ -84,6 +94,7 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     bottom->addWidget(cxButton8);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 0);
     layout->addLayout(top);
     layout->addWidget(labelFor(QStringLiteral("Görüşme Notu :"), cxDBMemo1));
     layout->addWidget(cxDBMemo1);
