@@ -39,6 +39,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     if (!isButton(index)) {
         QStyledItemDelegate::paint(painter, opt, index);
+        partRows(painter, option);
         return;
     }
     initStyleOption(&opt, index);
@@ -56,6 +57,18 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     button.fontMetrics = option.fontMetrics;
     button.state = QStyle::State_Enabled | (pressed_ == index ? QStyle::State_Sunken : QStyle::State_Raised);
     style->drawControl(QStyle::CE_PushButton, &button, painter, widget);
+    partRows(painter, option);
+}
+
+void GridDelegate::partRows(QPainter* painter, const QStyleOptionViewItem& option) const {
+    // A table that hides its grid parts its rows by horizontal lines only.
+    const auto* table = qobject_cast<const QTableView*>(option.widget);
+    if (!table || table->showGrid())
+        return;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->restore();
 }
 
 void GridDelegate::paintPreview(QPainter* painter, const QStyleOptionViewItem& option,

@@ -38,6 +38,7 @@ protected:
 private:
     bool isButton(const QModelIndex& index) const;
     void paintPreview(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void partRows(QPainter* painter, const QStyleOptionViewItem& option) const;
 
     GridView& view_;
     QPersistentModelIndex pressed_;

@@ -6,6 +6,7 @@
 #include "platform/messagebox.h"
 #include "widgets/accessible.h"
 #include "widgets/dbedits.h"
+#include "widgets/gridtable.h"
 #include "widgets/gridview.h"
 
 #include <QDateTime>
@@ -84,6 +85,9 @@ widgets::GridView* detailView(const QString& name) {
     view->setRowHeight(25);
     view->setHeaderHeight(23);
     view->setFooterVisible(false);
+    // Rows are parted by horizontal lines only.
+    view->mainTable().setShowGrid(false);
+    view->pinnedTable().setShowGrid(false);
     return view;
 }
 
