@@ -9,6 +9,7 @@
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
 
+#include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
@@ -76,6 +77,21 @@ bool confirmDelete(QWidget* parent) {
     return platform::messageBox(parent, {QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
                                          QStringLiteral("Dikkat"), QMessageBox::Warning,
                                          QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
+}
+
+void layOutPage(QWidget* page, QPushButton* add, QWidget* grid) {
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(5, 5, 5, 5);
+    strip->addWidget(add);
+    strip->addStretch();
+    auto* border = new QVBoxLayout;
+    border->setContentsMargins(5, 5, 5, 5);
+    border->addWidget(grid);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(strip);
+    layout->addLayout(border, 1);
 }
 
 widgets::GridView* detailView(const QString& name) {

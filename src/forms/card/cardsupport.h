@@ -54,6 +54,9 @@ void showNoRecord(QWidget* parent);
 // The question before a note or promise is deleted; true on Yes.
 bool confirmDelete(QWidget* parent);
 
+// A card page: a strip with its add button at the top, the grid filling the rest.
+void layOutPage(QWidget* page, QPushButton* add, QWidget* grid);
+
 // A notes or promises view: rows 25 and captions 23 pixels high, no footer,
 // the visible columns in band 0 and the key ID in a hidden band 1, by which
 // the newest row stands first.

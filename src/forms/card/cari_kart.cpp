@@ -115,9 +115,9 @@ void TFrm_Cari_Kart::setTabOrder() {
                                          cxDBImageComboBox2,
                                          cxDBDateEdit2,
                                          cxPageControl1,
-                                         cxTabSheet1->findChild<QPushButton*>(QStringLiteral("cxButton1")),
+                                         cxTabSheet1->addButton(),
                                          &cxTabSheet1->view().mainTable(),
-                                         cxTabSheet2->findChild<QPushButton*>(QStringLiteral("cxButton2")),
+                                         cxTabSheet2->addButton(),
                                          &cxTabSheet2->view().mainTable(),
                                          cxButton8,
                                          bt_kaydet};

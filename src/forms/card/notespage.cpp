@@ -6,7 +6,6 @@
 #include "widgets/gridview.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace forms {
 
@@ -14,19 +13,7 @@ NotesPage::NotesPage(QWidget* parent) : QWidget(parent) {
     cxButton1 = commandButton(QStringLiteral("Görüşme Ekle "), "cxButton1", 115);
     onClick(cxButton1, [this] { cxButton1Click(); });
     buildGrid();
-
-    auto* strip = new QHBoxLayout;
-    strip->setContentsMargins(5, 5, 5, 5);
-    strip->addWidget(cxButton1);
-    strip->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(strip);
-    auto* border = new QVBoxLayout;
-    border->setContentsMargins(5, 5, 5, 5);
-    border->addWidget(cxGridDBBandedTableView1);
-    layout->addLayout(border, 1);
+    layOutPage(this, cxButton1, cxGridDBBandedTableView1);
 }
 
 void NotesPage::buildGrid() {

@@ -19,6 +19,7 @@ public:
     explicit NotesPage(QWidget* parent = nullptr);
 
     widgets::GridView& view() const { return *cxGridDBBandedTableView1; }
+    QPushButton* addButton() const { return cxButton1; }
 
 private:
     void buildGrid();

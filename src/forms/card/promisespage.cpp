@@ -6,7 +6,6 @@
 #include "widgets/gridview.h"
 
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace forms {
 
@@ -20,19 +19,7 @@ PromisesPage::PromisesPage(QWidget* parent) : QWidget(parent) {
     cxButton2 = commandButton(QStringLiteral("Ödeme Sözü Ekle "), "cxButton2", 115);
     onClick(cxButton2, [this] { cxButton2Click(); });
     buildGrid();
-
-    auto* strip = new QHBoxLayout;
-    strip->setContentsMargins(5, 5, 5, 5);
-    strip->addWidget(cxButton2);
-    strip->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(strip);
-    auto* border = new QVBoxLayout;
-    border->setContentsMargins(5, 5, 5, 5);
-    border->addWidget(cxGridDBBandedTableView2);
-    layout->addLayout(border, 1);
+    layOutPage(this, cxButton2, cxGridDBBandedTableView2);
 }
 
 void PromisesPage::buildGrid() {

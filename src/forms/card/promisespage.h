@@ -19,6 +19,7 @@ public:
     explicit PromisesPage(QWidget* parent = nullptr);
 
     widgets::GridView& view() const { return *cxGridDBBandedTableView2; }
+    QPushButton* addButton() const { return cxButton2; }
 
 private:
     void buildGrid();
