@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "data/datamodul_firma.h"
-#include "forms/card/cari_kart.h"
 #include "platform/componenttexts.h"
+#include "widgets/dbedits.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
 
@@ -131,4 +131,45 @@ void CardTest::clickButton(widgets::GridView& view, int row, const char* column)
     const QRect cell = table->visualRect(table->model()->index(row, index));
     ASSERT_TRUE(cell.isValid()) << column << " row " << row;
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+QPushButton* CardTest::saveButton() {
+    return control<QPushButton>(forms::Frm_Cari_Kart, "bt_kaydet");
+}
+
+QPushButton* CardTest::cancelButton() {
+    return control<QPushButton>(forms::Frm_Cari_Kart, "cxButton8");
+}
+
+QTabWidget* CardTest::pages() {
+    return control<QTabWidget>(forms::Frm_Cari_Kart, "cxPageControl1");
+}
+
+void CardTest::writeNote(const QString& text, const QString& result, const QString& next) {
+    QWidget* note = forms::Frm_Hatirlatma_Kart;
+    ASSERT_NE(note, nullptr);
+    auto* memo = control<widgets::MemoEdit>(note, "cxDBMemo1");
+    EXPECT_TRUE(memo->hasFocus()) << "the note's text has the focus";
+    type(memo, text);
+    choose(control<QComboBox>(note, "cxDBImageComboBox1"), result);
+    retype(control<QLineEdit>(note, "cxDBDateEdit2"), next);
+    click(control<QPushButton>(note, "cxButton8"));
+}
+
+void CardTest::addNote(const QString& text, const QString& result, const QString& next) {
+    pages()->setCurrentIndex(0);
+    modal([] { click(control<QPushButton>(forms::Frm_Cari_Kart, "cxButton1")); },
+          [&] { writeNote(text, result, next); });
+}
+
+void CardTest::addPromise(const QString& amount, const QString& date) {
+    pages()->setCurrentIndex(1);
+    click(control<QPushButton>(forms::Frm_Cari_Kart, "cxButton2"));
+    // Each changed cell is written once its editor has closed: the events are let through.
+    type(QApplication::focusWidget(), amount);
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    type(QApplication::focusWidget(), date);
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
 }

@@ -3,15 +3,15 @@
 #include "fixture.h"
 
 #include "data/datamodul.h"
+#include "forms/card/cari_kart.h"
+#include "forms/card/hatirlatma_kart.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
-
-namespace forms {
-class TFrm_Cari_Kart;
-}
 
 namespace widgets {
 class GridView;
@@ -61,6 +61,20 @@ protected:
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the command button of a shown row.
     static void clickButton(widgets::GridView& view, int row, const char* column);
+
+    // A text with a receivable's id for %1.
+    static QString sql(const char* text, int id) { return QString::fromLatin1(text).arg(id); }
+    // The open card's "Kaydet", "İptal" and page control.
+    static QPushButton* saveButton();
+    static QPushButton* cancelButton();
+    static QTabWidget* pages();
+    // The note card on a new note: text, result and next date typed, then "Tamam".
+    static void writeNote(const QString& text, const QString& result, const QString& next);
+    // "Görüşme Ekle " on the card, then the note card as writeNote fills it.
+    void addNote(const QString& text, const QString& result = QStringLiteral("ARANACAK"),
+                 const QString& next = QStringLiteral("10092024"));
+    // "Ödeme Sözü Ekle ", then the amount and the date typed into the new row's cells.
+    void addPromise(const QString& amount, const QString& date);
 
     int first = 0;  // "Yılmaz Ticaret"
     int second = 0; // "Demir Ltd"
