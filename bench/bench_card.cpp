@@ -105,7 +105,7 @@ void writeNoteAndPromise() {
         ds->setValue(QStringLiteral("KULLANICI"), forms::currentUserName());
     }
     dm.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), 1500);
-    dm.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), forms::now());
+    dm.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), forms::nowToTheSecond());
     dm.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), QStringLiteral("ÖDEME SÖZÜ"));
 }
 

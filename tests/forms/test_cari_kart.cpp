@@ -8,6 +8,7 @@
 #include "forms/mainwindow/anaform.h"
 #include "widgets/gridview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -286,6 +287,29 @@ TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
           });
     EXPECT_EQ(bytes(notesFile), notesBefore);
     EXPECT_EQ(bytes(promisesFile), promisesBefore);
+}
+
+TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              const auto name = [](QWidget* w) {
+                  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+                  return face ? face->text(QAccessible::Name) : QString();
+              };
+              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "ed2")), QStringLiteral("Adı/Ünvanı"));
+              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "cxDBCurrencyEdit2")),
+                        QStringLiteral("Ödeme Tutarı"));
+              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "cxDBMemo1")), QStringLiteral("NOTLAR"));
+              for (QWidget* w : Frm_Cari_Kart->findChildren<QWidget*>()) {
+                  const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                                     qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QPushButton*>(w);
+                  if (field && w->isVisible()) {
+                      EXPECT_FALSE(name(w).isEmpty()) << w->objectName().toStdString();
+                  }
+              }
+              click(cancelButton());
+          });
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
     selectInList(first);
     modal([this] { forms::openReceivable(appDir()); },
           [&] {
-              const QDateTime before = forms::now();
+              const QDateTime before = forms::nowToTheSecond();
               modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
                     [&] {
                         QWidget* note = Frm_Hatirlatma_Kart;
@@ -59,7 +59,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
                         const auto stamp = control<widgets::DateEdit>(note, "cxDBDateEdit1")->typedValue();
                         ASSERT_TRUE(stamp && stamp->toDateTime().isValid());
                         EXPECT_GE(stamp->toDateTime(), before);
-                        EXPECT_LE(stamp->toDateTime(), forms::now());
+                        EXPECT_LE(stamp->toDateTime(), forms::nowToTheSecond());
                         EXPECT_EQ(control<QLabel>(note, "cxDBLabel1")->text(), kUser);
                         EXPECT_EQ(control<QPlainTextEdit>(note, "cxDBMemo1")->toPlainText(), QString());
                         EXPECT_EQ(control<widgets::DateEdit>(note, "cxDBDateEdit2")->typedValue(),

@@ -22,7 +22,7 @@ QString currentUserName() {
     return data::Frm_DataModule_Firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI"));
 }
 
-QDateTime now() {
+QDateTime nowToTheSecond() {
     const QTime time = QTime::currentTime();
     return {QDate::currentDate(), QTime(time.hour(), time.minute(), time.second())};
 }
@@ -94,8 +94,11 @@ void layOutPage(QWidget* page, QPushButton* add, QWidget* grid) {
     layout->addLayout(border, 1);
 }
 
-widgets::GridView* detailView(const QString& name) {
+widgets::GridView* detailView(const QString& name, const QString& accessibleName) {
     auto* view = new widgets::GridView(name);
+    view->setAccessibleName(accessibleName);
+    view->mainTable().setAccessibleName(accessibleName);
+    view->pinnedTable().setAccessibleName(accessibleName);
     view->addBand({name + QStringLiteral("Band0"), true, false});
     view->addBand({name + QStringLiteral("Band1"), false, false});
     view->setRowHeight(25);

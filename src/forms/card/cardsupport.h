@@ -24,7 +24,7 @@ namespace forms {
 QString currentUserName();
 
 // Today's date with the present time of day, to the second.
-QDateTime now();
+QDateTime nowToTheSecond();
 
 // Centres a window over the main window, never past its top or left edge.
 void centreOverMainWindow(QWidget* window);
@@ -60,7 +60,7 @@ void layOutPage(QWidget* page, QPushButton* add, QWidget* grid);
 // A notes or promises view: rows 25 and captions 23 pixels high, no footer,
 // the visible columns in band 0 and the key ID in a hidden band 1, by which
 // the newest row stands first.
-widgets::GridView* detailView(const QString& name);
+widgets::GridView* detailView(const QString& name, const QString& accessibleName);
 // Adds the hidden key column, sorts by it and binds the view to the data set.
 void finishDetailView(widgets::GridView* view, db::DataSet& dataSet);
 

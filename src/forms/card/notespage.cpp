@@ -17,9 +17,8 @@ NotesPage::NotesPage(QWidget* parent) : QWidget(parent) {
 }
 
 void NotesPage::buildGrid() {
-    auto* v = detailView(QStringLiteral("cxGridDBBandedTableView1"));
+    auto* v = detailView(QStringLiteral("cxGridDBBandedTableView1"), QStringLiteral("Görüşme Notları"));
     cxGridDBBandedTableView1 = v;
-    v->setAccessibleName(QStringLiteral("Görüşme Notları"));
     struct Data {
         const char* field;
         const char* caption;
@@ -70,7 +69,7 @@ void NotesPage::cxButton1Click() {
     notes.edit();
     notes.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
     notes.setValue(QStringLiteral("kullanici"), currentUserName());
-    notes.setValue(QStringLiteral("kayit_tarih"), now());
+    notes.setValue(QStringLiteral("kayit_tarih"), nowToTheSecond());
     ShowNoteCard();
 }
 

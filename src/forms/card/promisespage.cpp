@@ -23,9 +23,8 @@ PromisesPage::PromisesPage(QWidget* parent) : QWidget(parent) {
 }
 
 void PromisesPage::buildGrid() {
-    auto* v = detailView(QStringLiteral("cxGridDBBandedTableView2"));
+    auto* v = detailView(QStringLiteral("cxGridDBBandedTableView2"), QStringLiteral("Ödeme Sözleri"));
     cxGridDBBandedTableView2 = v;
-    v->setAccessibleName(QStringLiteral("Ödeme Sözleri"));
     struct Data {
         const char* name;
         const char* field;
@@ -78,7 +77,7 @@ void PromisesPage::cxButton2Click() {
     promises.edit();
     promises.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
     promises.setValue(QStringLiteral("kullanici"), currentUserName());
-    promises.setValue(QStringLiteral("kayit_tarihi"), now());
+    promises.setValue(QStringLiteral("kayit_tarihi"), nowToTheSecond());
     // The amount cell of the new row takes the keyboard, its editor open.
     widgets::GridView& v = *cxGridDBBandedTableView2;
     v.editCell(v.currentRow(), v.columnIndex(kAmountColumn));
