@@ -15,11 +15,10 @@ namespace widgets {
 
 namespace {
 
-template <class Editor> FieldLink* bindEditor(Editor* editor, db::DataSet& dataSet, const QString& column) {
+template <class Editor> void bindEditor(Editor* editor, db::DataSet& dataSet, const QString& column) {
     auto* link = new FieldLink(dataSet, column, editor, [editor](const QVariant& v) { editor->setValue(v); });
     QObject::connect(editor, &Editor::edited, link,
                      [editor, link] { link->userChanged(editor->typedValue()); });
-    return link;
 }
 
 // Every letter of a date or time format becomes a required digit of the mask.
@@ -55,7 +54,7 @@ void TextEdit::bind(db::DataSet& dataSet, const QString& column) {
     };
     connect(&dataSet, &db::DataSet::reset, this, limit);
     limit();
-    link_ = bindEditor(this, dataSet, column);
+    bindEditor(this, dataSet, column);
 }
 
 void TextEdit::setValue(const QVariant& value) {
@@ -73,7 +72,7 @@ MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void MemoEdit::bind(db::DataSet& dataSet, const QString& column) {
-    link_ = bindEditor(this, dataSet, column);
+    bindEditor(this, dataSet, column);
 }
 
 void MemoEdit::setWantTabs(bool wantTabs) {
@@ -221,7 +220,7 @@ LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
 }
 
 void LookupComboBox::bind(db::DataSet& dataSet, const QString& column) {
-    link_ = bindEditor(this, dataSet, column);
+    bindEditor(this, dataSet, column);
 }
 
 void LookupComboBox::setItems(const QList<Item>& items) {
@@ -248,7 +247,8 @@ std::optional<QVariant> LookupComboBox::typedValue() const {
 ValueLabel::ValueLabel(QWidget* parent) : QLabel(parent) {}
 
 void ValueLabel::bind(db::DataSet& dataSet, const QString& column) {
-    link_ = new FieldLink(dataSet, column, this, [this](const QVariant& v) { setValue(v); });
+    // Owned by the label, as every editor's link is.
+    new FieldLink(dataSet, column, this, [this](const QVariant& v) { setValue(v); });
 }
 
 void ValueLabel::setValue(const QVariant& value) {

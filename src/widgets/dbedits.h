@@ -31,26 +31,21 @@ class TextEdit : public QLineEdit {
 public:
     explicit TextEdit(QWidget* parent = nullptr);
     void bind(db::DataSet& dataSet, const QString& column);
-    FieldLink* link() const { return link_; }
 
     void setValue(const QVariant& value);
     std::optional<QVariant> typedValue() const { return QVariant(text()); }
 
 signals:
     void edited();
-
-private:
-    FieldLink* link_ = nullptr;
 };
 
-// Multi-line text. With wantTabs the Tab key writes a tab character and the
-// editor stays out of the keyboard's focus chain.
+// Multi-line text. With wantTabs the Tab key writes a tab character instead of
+// moving on.
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MemoEdit(QWidget* parent = nullptr);
     void bind(db::DataSet& dataSet, const QString& column);
-    FieldLink* link() const { return link_; }
     void setWantTabs(bool wantTabs);
 
     void setValue(const QVariant& value);
@@ -60,7 +55,6 @@ signals:
     void edited();
 
 private:
-    FieldLink* link_ = nullptr;
     bool showing_ = false;
 };
 
@@ -73,7 +67,6 @@ class ValueEdit : public QLineEdit {
 public:
     explicit ValueEdit(QWidget* parent = nullptr);
     void bind(db::DataSet& dataSet, const QString& column);
-    FieldLink* link() const { return link_; }
 
     void setValue(const QVariant& value);
     // Null for empty text, nullopt for text that is not a value.
@@ -144,7 +137,6 @@ public:
 
     explicit LookupComboBox(QWidget* parent = nullptr);
     void bind(db::DataSet& dataSet, const QString& column);
-    FieldLink* link() const { return link_; }
     void setItems(const QList<Item>& items);
 
     // A value no item stores shows as no selection.
@@ -153,9 +145,6 @@ public:
 
 signals:
     void edited();
-
-private:
-    FieldLink* link_ = nullptr;
 };
 
 // Shows a value and takes no input.
@@ -164,11 +153,7 @@ class ValueLabel : public QLabel {
 public:
     explicit ValueLabel(QWidget* parent = nullptr);
     void bind(db::DataSet& dataSet, const QString& column);
-    FieldLink* link() const { return link_; }
     void setValue(const QVariant& value);
-
-private:
-    FieldLink* link_ = nullptr;
 };
 
 // Asks every value editor inside `window` to accept what was typed into it;
