@@ -24,9 +24,6 @@ public:
 
     FieldLink(db::DataSet& dataSet, QString column, QWidget* editor, Show show);
 
-    db::DataSet& dataSet() const { return *dataSet_; }
-    const QString& column() const { return column_; }
-
     // The current row's value; null without an open data set, a row or the column.
     QVariant value() const;
     bool hasRow() const;
