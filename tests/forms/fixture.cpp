@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "companyfolder.h"
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
@@ -9,15 +10,9 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
-
-} // namespace
-
 void WindowTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
-    folder.emplace(folderPath(), kAdmin);
+    folder.emplace(folderPath(), kTestAdmin);
     folder->create(false);
     const QDateTime now(QDate(2024, 9, 5), QTime(9, 5, 7));
     folder->addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), now);
@@ -64,9 +59,7 @@ QByteArray WindowTest::acilisBytes() const {
 
 void WindowTest::exec(const QString& database, const QString& sql, const std::vector<QVariant>& values) {
     db::Database db;
-    db.setDatabaseName(database);
-    db.setCredentials(kAdmin.user, kAdmin.password);
-    db.connect();
+    connectAsAdmin(db, database);
     db::Transaction tra(db);
     {
         db::Statement statement(tra, sql);
@@ -78,9 +71,7 @@ void WindowTest::exec(const QString& database, const QString& sql, const std::ve
 
 QVariant WindowTest::scalar(const QString& database, const QString& sql) {
     db::Database db;
-    db.setDatabaseName(database);
-    db.setCredentials(kAdmin.user, kAdmin.password);
-    db.connect();
+    connectAsAdmin(db, database);
     QVariant value;
     {
         db::Transaction tra(db);
@@ -99,8 +90,5 @@ QVariant WindowTest::scalar(const QString& database, const QString& sql) {
 void WindowTest::connectCompanyA() {
     modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
     modules.company = std::make_unique<data::TFrm_DataModule>();
-    db::Database& database = modules.company->Database;
-    database.setDatabaseName(companyA);
-    database.setCredentials(kAdmin.user, kAdmin.password);
-    database.connect();
+    connectAsAdmin(modules.company->Database, companyA);
 }

@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "companyfolder.h"
 #include "core/settings.h"
 #include "data/dbfolder.h"
 #include "db/statement.h"
@@ -11,30 +12,14 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
-
-void connect(db::Database& database, const QString& file) {
-    database.setDatabaseName(file);
-    database.setCredentials(kAdmin.user, kAdmin.password);
-    database.connect();
-}
-
-} // namespace
-
 void ListPageTest::SetUpTestSuite() {
     platform::applyComponentTexts();
     dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir->isValid());
-    data::DatabaseFolder folder(dir->filePath(QStringLiteral("veri")), kAdmin);
-    folder.create(false);
-    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"),
-                      QDateTime(QDate(2024, 9, 5), QTime(9, 5)));
-    database = folder.companyDatabase(QStringLiteral("A"));
+    database = makeCompanyA(dir->path());
 
     db::Database db;
-    connect(db, database);
+    connectAsAdmin(db, database);
     db::Transaction tra(db);
     auto run = [&](const QString& sql, const std::vector<QVariant>& values) {
         db::Statement statement(tra, sql);
@@ -85,7 +70,7 @@ void ListPageTest::SetUp() {
     ASSERT_TRUE(QDir().mkpath(core::settingsFolder(appDir.path())));
     saved = platform::desktop();
     platform::desktop().shiftDown = [this] { return shift; };
-    connect(dm.Database, database);
+    connectAsAdmin(dm.Database, database);
 }
 
 void ListPageTest::TearDown() {
@@ -137,7 +122,7 @@ void ListPageTest::pressList() {
 
 QVariant ListPageTest::committed(const QString& sql) {
     db::Database db;
-    connect(db, database);
+    connectAsAdmin(db, database);
     QVariant value;
     {
         db::Transaction tra(db);

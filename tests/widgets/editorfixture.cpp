@@ -1,5 +1,6 @@
 #include "editorfixture.h"
 
+#include "companyfolder.h"
 #include "data/dbfolder.h"
 #include "platform/componenttexts.h"
 
@@ -7,14 +8,6 @@
 #include <QTest>
 
 namespace {
-
-const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
-
-void connect(data::TFrm_DataModule& dm, const QString& database) {
-    dm.Database.setDatabaseName(database);
-    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
-    dm.Database.connect();
-}
 
 int addReceivable(db::DataSet& card, const QList<std::pair<const char*, QVariant>>& values) {
     card.insert();
@@ -30,14 +23,10 @@ void EditorTest::SetUpTestSuite() {
     platform::applyComponentTexts();
     dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir->isValid());
-    data::DatabaseFolder folder(dir->filePath(QStringLiteral("veri")), kAdmin);
-    folder.create(false);
-    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"),
-                      QDateTime(QDate(2024, 9, 5), QTime(9, 5)));
-    database = folder.companyDatabase(QStringLiteral("A"));
+    database = makeCompanyA(dir->path());
 
     data::TFrm_DataModule dm;
-    connect(dm, database);
+    connectAsAdmin(dm.Database, database);
     dm.Tbl_Cari_Kart.open();
     first = addReceivable(dm.Tbl_Cari_Kart, {{"ADI_UNVANI", QStringLiteral("Yılmaz Ticaret")},
                                              {"KODU", QStringLiteral("M1")},
@@ -60,7 +49,7 @@ void EditorTest::TearDownTestSuite() {
 }
 
 void EditorTest::SetUp() {
-    connect(dm, database);
+    connectAsAdmin(dm.Database, database);
     card().open();
     ASSERT_TRUE(card().locate(QStringLiteral("ID"), first));
     window.resize(400, 300);

@@ -1,5 +1,6 @@
 #include "gridfixture.h"
 
+#include "companyfolder.h"
 #include "data/dbfolder.h"
 #include "platform/componenttexts.h"
 
@@ -10,14 +11,6 @@ using widgets::GridColumn;
 using widgets::Summary;
 
 namespace {
-
-const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
-
-void connect(data::TFrm_DataModule& dm, const QString& database) {
-    dm.Database.setDatabaseName(database);
-    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
-    dm.Database.connect();
-}
 
 struct Receivable {
     const char* kodu;
@@ -34,14 +27,10 @@ void GridTest::SetUpTestSuite() {
     platform::applyComponentTexts();
     dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir->isValid());
-    data::DatabaseFolder folder(dir->filePath(QStringLiteral("veri")), kAdmin);
-    folder.create(false);
-    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"),
-                      QDateTime(QDate(2024, 9, 5), QTime(9, 5)));
-    database = folder.companyDatabase(QStringLiteral("A"));
+    database = makeCompanyA(dir->path());
 
     data::TFrm_DataModule dm;
-    connect(dm, database);
+    connectAsAdmin(dm.Database, database);
     db::DataSet& card = dm.Tbl_Cari_Kart;
     card.open();
     const Receivable rows[] = {
@@ -73,7 +62,7 @@ void GridTest::TearDownTestSuite() {
 }
 
 void GridTest::SetUp() {
-    connect(dm, database);
+    connectAsAdmin(dm.Database, database);
     list().setSelectSql({QStringLiteral("SELECT BELVOR.* FROM BELVOR ORDER BY ID")});
     list().open();
     view = makeView();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/settings.h"
+#include "db/database.h"
+
+#include <QString>
+
+// What window and widget tests share: a database folder with a catalogue and
+// the company "A", and connections made as the administrator.
+inline const core::AdminCredentials kTestAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
+
+// Makes the folder `root`/veri and returns company A's database file.
+QString makeCompanyA(const QString& root);
+void connectAsAdmin(db::Database& database, const QString& file);
