@@ -1,6 +1,8 @@
 #include "companyfolder.h"
 
 #include "data/dbfolder.h"
+#include "db/dataset.h"
+#include "db/transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -17,4 +19,22 @@ void connectAsAdmin(db::Database& database, const QString& file) {
     database.setDatabaseName(file);
     database.setCredentials(kTestAdmin.user, kTestAdmin.password);
     database.connect();
+}
+
+QVariant readCommitted(const QString& file, const QString& sql) {
+    db::Database database;
+    connectAsAdmin(database, file);
+    QVariant value;
+    {
+        db::Transaction tra(database);
+        db::DataSet ds(tra);
+        ds.setSelectSql({sql});
+        ds.open();
+        if (!ds.isEmpty())
+            value = ds.valueAt(0, 0);
+        ds.close();
+        tra.commit();
+    }
+    database.disconnect();
+    return value;
 }

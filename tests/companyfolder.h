@@ -4,6 +4,7 @@
 #include "db/database.h"
 
 #include <QString>
+#include <QVariant>
 
 // What window and widget tests share: a database folder with a catalogue and
 // the company "A", and connections made as the administrator.
@@ -12,3 +13,5 @@ inline const core::AdminCredentials kTestAdmin{QStringLiteral("SYSDBA"), QString
 // Makes the folder `root`/veri and returns company A's database file.
 QString makeCompanyA(const QString& root);
 void connectAsAdmin(db::Database& database, const QString& file);
+// The first column of the first row as committed, read over a connection of its own.
+QVariant readCommitted(const QString& file, const QString& sql);

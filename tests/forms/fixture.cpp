@@ -70,21 +70,7 @@ void WindowTest::exec(const QString& database, const QString& sql, const std::ve
 }
 
 QVariant WindowTest::scalar(const QString& database, const QString& sql) {
-    db::Database db;
-    connectAsAdmin(db, database);
-    QVariant value;
-    {
-        db::Transaction tra(db);
-        db::DataSet ds(tra);
-        ds.setSelectSql({sql});
-        ds.open();
-        if (!ds.isEmpty())
-            value = ds.valueAt(0, 0);
-        ds.close();
-        tra.commit();
-    }
-    db.disconnect();
-    return value;
+    return readCommitted(database, sql);
 }
 
 void WindowTest::connectCompanyA() {

@@ -121,21 +121,7 @@ void ListPageTest::pressList() {
 }
 
 QVariant ListPageTest::committed(const QString& sql) {
-    db::Database db;
-    connectAsAdmin(db, database);
-    QVariant value;
-    {
-        db::Transaction tra(db);
-        db::DataSet ds(tra);
-        ds.setSelectSql({sql});
-        ds.open();
-        if (!ds.isEmpty())
-            value = ds.valueAt(0, 0);
-        ds.close();
-        tra.commit();
-    }
-    db.disconnect();
-    return value;
+    return readCommitted(database, sql);
 }
 
 QString ListPageTest::layoutPath() const {
