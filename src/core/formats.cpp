@@ -97,9 +97,9 @@ struct Digits {
     bool isZero() const { return (integer + fraction).find_first_not_of('0') == std::string::npos; }
 };
 
-// Works on the value's decimal form with 15 significant digits, so that 2.675
-// (stored as 2.67499999...) rounds the way it reads: to 2.68.
-Digits roundedDigits(double magnitude, int decimals) {
+// The value's decimal form with 15 significant digits, so that 2.675 (stored
+// as 2.67499999...) rounds the way it reads: to 2.68.
+Digits digitsOf(double magnitude) {
     char buffer[64];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
@@ -118,7 +118,11 @@ Digits roundedDigits(double magnitude, int decimals) {
         digits.integer = significant.substr(0, integerLength);
         digits.fraction = significant.substr(integerLength);
     }
+    return digits;
+}
 
+// Half away from zero at `decimals` places.
+Digits rounded(Digits digits, int decimals) {
     const auto kept = static_cast<std::size_t>(decimals);
     const bool roundUp = digits.fraction.size() > kept && digits.fraction[kept] >= '5';
     digits.fraction.resize(kept, '0');
@@ -200,6 +204,22 @@ QStringList splitSections(const QString& pattern) {
     return sections;
 }
 
+QString formatDigits(const QString& pattern, bool negative, const Digits& exact) {
+    const QStringList sections = splitSections(pattern);
+    const NumberFormat positive = parseSection(sections[0]);
+    const bool hasNegative = sections.size() > 1 && !sections[1].isEmpty();
+    const bool hasZero = sections.size() > 2 && !sections[2].isEmpty();
+
+    const NumberFormat chosen = negative && hasNegative ? parseSection(sections[1]) : positive;
+    const Digits digits = rounded(exact, chosen.maxDecimals);
+    if (!digits.isZero()) {
+        // Only the positive section, standing in for a negative value, needs a sign of its own.
+        return applyFormat(chosen, digits, negative && !hasNegative);
+    }
+    const NumberFormat zero = hasZero ? parseSection(sections[2]) : positive;
+    return applyFormat(zero, rounded({"0", {}}, zero.maxDecimals), false);
+}
+
 } // namespace
 
 const FormatSettings& formats() {
@@ -251,20 +271,18 @@ QString formatFloat(const QString& pattern, double value) {
     if (std::isinf(value)) {
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     }
-    const QStringList sections = splitSections(pattern);
-    const NumberFormat positive = parseSection(sections[0]);
-    const bool hasNegative = sections.size() > 1 && !sections[1].isEmpty();
-    const bool hasZero = sections.size() > 2 && !sections[2].isEmpty();
+    return formatDigits(pattern, value < 0, digitsOf(std::fabs(value)));
+}
 
-    const bool negative = value < 0;
-    const NumberFormat chosen = negative && hasNegative ? parseSection(sections[1]) : positive;
-    const Digits digits = roundedDigits(std::fabs(value), chosen.maxDecimals);
-    if (!digits.isZero()) {
-        // Only the positive section, standing in for a negative value, needs a sign of its own.
-        return applyFormat(chosen, digits, negative && !hasNegative);
+QString formatFloat(const QString& pattern, const Decimal& value) {
+    return formatDigits(pattern, value.isNegative(), {value.integerDigits(), value.fractionDigits()});
+}
+
+QString formatNumber(const QString& pattern, const QVariant& value) {
+    if (const auto decimal = decimalIn(value)) {
+        return formatFloat(pattern, *decimal);
     }
-    const NumberFormat zero = hasZero ? parseSection(sections[2]) : positive;
-    return applyFormat(zero, roundedDigits(0.0, zero.maxDecimals), false);
+    return formatFloat(pattern, value.toDouble());
 }
 
 std::optional<double> parseFloat(const QString& text) {
@@ -280,6 +298,17 @@ std::optional<double> parseFloat(const QString& text) {
     bool ok = false;
     const double value = plain.toDouble(&ok);
     return ok ? std::optional(value) : std::nullopt;
+}
+
+std::optional<Decimal> parseDecimal(const QString& text, int decimals) {
+    const auto match = numberPattern().match(text.trimmed());
+    if (!match.hasMatch() || (match.capturedLength(2) == 0 && match.capturedLength(3) == 0) ||
+        match.capturedLength(4) > 0) {
+        return std::nullopt;
+    }
+    const std::string integer = match.captured(2).remove(formats().thousandSeparator).toStdString();
+    const std::string fraction = match.captured(3).toStdString();
+    return Decimal::fromDigits(match.captured(1) == QLatin1String("-"), integer, fraction, decimals);
 }
 
 } // namespace core

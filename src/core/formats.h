@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/decimal.h"
+
 #include <QChar>
 #include <QDate>
 #include <QDateTime>
@@ -39,9 +41,16 @@ std::optional<QDateTime> parseDateTime(const QString& text);
 // (quoted or bare). Rounds half away from zero at the shown decimals.
 // Throws std::invalid_argument for literal text between digit places.
 QString formatFloat(const QString& pattern, double value);
+// The same, digit for digit, for an exact decimal.
+QString formatFloat(const QString& pattern, const Decimal& value);
+// A decimal exactly, any other number as a double.
+QString formatNumber(const QString& pattern, const QVariant& value);
 
 // An optional sign, digits grouped correctly by the thousands separator or not at
 // all, an optional decimal part and exponent; surrounding blanks are ignored.
 std::optional<double> parseFloat(const QString& text);
+// The same shapes without an exponent, read exactly with `decimals` places;
+// nullopt for more non-zero decimals than that or a value beyond 18 digits.
+std::optional<Decimal> parseDecimal(const QString& text, int decimals);
 
 } // namespace core

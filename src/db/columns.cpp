@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace db {
 
@@ -63,6 +64,76 @@ double toNumber(const QVariant& value) {
     return d;
 }
 
+bool isInteger(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value with the column's decimals, exactly; a double is rounded to them
+// (but must be whole for an integer column), text read as typed.
+std::optional<core::Decimal> toDecimal(const ColumnInfo& column, const QVariant& value) {
+    const int decimals = -column.scale;
+    if (const auto held = core::decimalIn(value))
+        return held->rescaled(decimals);
+    if (isInteger(value))
+        return core::Decimal(value.toLongLong(), 0).rescaled(decimals);
+    switch (value.typeId()) {
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (value.toULongLong() > static_cast<quint64>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return core::Decimal(value.toLongLong(), 0).rescaled(decimals);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (decimals == 0 && d != std::floor(d))
+            return std::nullopt;
+        return core::Decimal::fromDouble(d, decimals);
+    }
+    default:
+        return core::parseDecimal(value.toString(), decimals);
+    }
+}
+
+// What the column's storage holds: 16, 32 or 64 bits of units.
+std::optional<QVariant> columnValue(const ColumnInfo& column, const core::Decimal& value) {
+    const qint64 units = value.units();
+    if ((column.sqlType == SQL_SHORT &&
+         (units < std::numeric_limits<short>::min() || units > std::numeric_limits<short>::max())) ||
+        (column.sqlType == SQL_LONG &&
+         (units < std::numeric_limits<int>::min() || units > std::numeric_limits<int>::max())))
+        return std::nullopt;
+    switch (column.kind) {
+    case Kind::Int:
+        return QVariant(static_cast<int>(units));
+    case Kind::Int64:
+        return QVariant(static_cast<qlonglong>(units));
+    default:
+        return core::toVariant(value);
+    }
+}
+
+QVariant exactNumber(const ColumnInfo& column, const QVariant& value) {
+    const auto decimal = toDecimal(column, value);
+    const auto stored = decimal ? columnValue(column, *decimal) : std::nullopt;
+    if (!stored)
+        throw Error(QStringLiteral("'%1' bu alana yazılabilecek bir sayı değil.").arg(value.toString()));
+    return *stored;
+}
+
 QDateTime toDateTime(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QDateTime:
@@ -91,6 +162,10 @@ QString toText(const QVariant& value) {
     default:
         return value.toString();
     }
+}
+
+template <class T> QVariant validOrNull(const T& value) {
+    return value.isValid() ? QVariant(value) : QVariant();
 }
 
 template <class T> void put(unsigned char* p, T v) {
@@ -125,21 +200,18 @@ QVariant coerce(const ColumnInfo& column, const QVariant& value) {
         return {};
     switch (column.kind) {
     case Kind::Int:
-    case Kind::Int64: {
-        const double d = toNumber(value);
-        if (d != std::floor(d))
-            conversionError(value, QStringLiteral("tamsayı"));
-        return column.kind == Kind::Int ? QVariant(static_cast<int>(d)) : QVariant(static_cast<qlonglong>(d));
-    }
+    case Kind::Int64:
     case Kind::Scaled:
+        return exactNumber(column, value);
     case Kind::Double:
         return toNumber(value);
+    // A date that does not exist is no value at all, never a day number far off.
     case Kind::Date:
-        return toDateTime(value).date();
+        return validOrNull(toDateTime(value).date());
     case Kind::Time:
-        return value.typeId() == QMetaType::QTime ? value.toTime() : toDateTime(value).time();
+        return validOrNull(value.typeId() == QMetaType::QTime ? value.toTime() : toDateTime(value).time());
     case Kind::Timestamp:
-        return toDateTime(value);
+        return validOrNull(toDateTime(value));
     case Kind::Bool:
         return value.toBool();
     case Kind::Text:
@@ -155,6 +227,22 @@ QVariant coerce(const ColumnInfo& column, const QVariant& value) {
     return {};
 }
 
+std::optional<QVariant> parseNumber(const ColumnInfo& column, const QString& text) {
+    if (column.kind == Kind::Double) {
+        const auto number = core::parseFloat(text);
+        return number ? std::optional<QVariant>(*number) : std::nullopt;
+    }
+    const auto decimal = core::parseDecimal(text, -column.scale);
+    return decimal ? columnValue(column, *decimal) : std::nullopt;
+}
+
+qint64 storedUnits(const ColumnInfo& column, const QVariant& value) {
+    const QVariant exact = coerce(column, value);
+    if (const auto decimal = core::decimalIn(exact))
+        return decimal->units();
+    return exact.toLongLong();
+}
+
 void writeParameter(const ColumnInfo& column, unsigned char* message, const QVariant& raw,
                     const BlobContext& blobs) {
     const QVariant value = coerce(column, raw);
@@ -167,8 +255,7 @@ void writeParameter(const ColumnInfo& column, unsigned char* message, const QVar
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: {
-        const double scaled = toNumber(value) * std::pow(10.0, -column.scale);
-        const auto v = static_cast<long long>(std::llround(scaled));
+        const qint64 v = storedUnits(column, value);
         if (column.sqlType == SQL_SHORT)
             put(p, static_cast<short>(v));
         else if (column.sqlType == SQL_LONG)

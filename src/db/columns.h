@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -46,9 +47,18 @@ struct BlobContext {
 };
 
 // Converts a value to what a column of this kind holds: text for text
-// columns (empty text becomes null), numbers, dates. Throws db::Error with a
+// columns (empty text becomes null), numbers (NUMERIC as core::Decimal with the
+// column's decimals), dates (null for one that does not exist). Throws db::Error with a
 // Turkish text when the value cannot be read as that kind.
 QVariant coerce(const ColumnInfo& column, const QVariant& value);
+
+// Text typed for a number column. Integer and NUMERIC columns read it exactly:
+// no exponent, no more decimals than the column keeps, nothing beyond what its
+// storage holds. Null for nothing typed is the caller's; nullopt when refused.
+std::optional<QVariant> parseNumber(const ColumnInfo& column, const QString& text);
+
+// The stored integer of an integer or NUMERIC column's value: units of its last decimal.
+qint64 storedUnits(const ColumnInfo& column, const QVariant& value);
 
 // Writes one input parameter into a Firebird message buffer.
 void writeParameter(const ColumnInfo& column, unsigned char* message, const QVariant& value,

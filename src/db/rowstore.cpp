@@ -1,11 +1,11 @@
 #include "db/rowstore.h"
 
 #include "core/cp1254.h"
+#include "core/decimal.h"
 #include "db/error.h"
 #include "db/fbtime.h"
 
 #include <QDateTime>
-#include <cmath>
 #include <cstring>
 
 namespace db {
@@ -69,10 +69,6 @@ QByteArray readBlob(const BlobContext& blobs, ISC_QUAD id) {
         blob.release();
     });
     return bytes;
-}
-
-double scaleFactor(int scale) {
-    return std::pow(10.0, -scale);
 }
 
 } // namespace
@@ -168,7 +164,7 @@ RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) co
             add<qint64>(out, v.toLongLong());
             break;
         case Kind::Scaled:
-            add<qint64>(out, std::llround(v.toDouble() * scaleFactor(c.scale)));
+            add<qint64>(out, storedUnits(c, v));
             break;
         case Kind::Double:
             add<double>(out, v.toDouble());
@@ -275,7 +271,7 @@ QVariant RowStore::value(size_t row, int column) const {
     case Kind::Int64:
         return static_cast<qlonglong>(get<qint64>(p));
     case Kind::Scaled:
-        return static_cast<double>(get<qint64>(p)) / scaleFactor(c.scale);
+        return core::toVariant(core::Decimal(get<qint64>(p), -c.scale));
     case Kind::Double:
         return get<double>(p);
     case Kind::Date:

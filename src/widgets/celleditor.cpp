@@ -4,11 +4,12 @@
 
 namespace widgets {
 
-QWidget* createCellEditor(db::Kind kind, QWidget* parent) {
-    switch (kind) {
+QWidget* createCellEditor(const db::ColumnInfo& column, QWidget* parent) {
+    switch (column.kind) {
     case db::Kind::Scaled:
     case db::Kind::Double: {
         auto* amount = new AmountEdit(parent);
+        amount->setColumn(column);
         amount->setClearedByDelete(true);
         return amount;
     }

@@ -11,9 +11,9 @@ class QWidget;
 namespace widgets {
 
 // The in-place editor of a grid cell, chosen by the kind of its data set
-// column: amounts and dates get the editors the cards use, with the Delete
-// key emptying them; everything else a line of text.
-QWidget* createCellEditor(db::Kind kind, QWidget* parent);
+// column: amounts (read for that column) and dates get the editors the cards
+// use, with the Delete key emptying them; everything else a line of text.
+QWidget* createCellEditor(const db::ColumnInfo& column, QWidget* parent);
 void setCellEditorValue(QWidget* editor, const QVariant& value);
 // The typed value; nullopt while the text does not read as one.
 std::optional<QVariant> cellEditorValue(const QWidget* editor);

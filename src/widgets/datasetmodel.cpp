@@ -141,7 +141,7 @@ QString DataSetModel::format(int column, const QVariant& v) const {
         return v.toTime().toString(core::formats().longTimeFormat);
     case db::Kind::Scaled:
     case db::Kind::Double:
-        return core::formatFloat(c.numberFormat, v.toDouble());
+        return core::formatNumber(c.numberFormat, v);
     default:
         return v.toString();
     }

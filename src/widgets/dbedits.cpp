@@ -21,6 +21,18 @@ template <class Editor> void bindEditor(Editor* editor, db::DataSet& dataSet, co
                      [editor, link] { link->userChanged(editor->typedValue()); });
 }
 
+// Tells `use` the column now and whenever the data set opens again.
+template <class Use>
+void whenColumnKnown(QObject* editor, db::DataSet& dataSet, const QString& column, Use use) {
+    const auto known = [&dataSet, column, use] {
+        const int index = dataSet.isOpen() ? dataSet.fieldIndex(column) : -1;
+        if (index >= 0)
+            use(dataSet.columns()[static_cast<size_t>(index)]);
+    };
+    QObject::connect(&dataSet, &db::DataSet::reset, editor, known);
+    known();
+}
+
 // Every letter of a date or time format becomes a required digit of the mask.
 QString maskOf(const QString& format) {
     QString mask;
@@ -44,16 +56,10 @@ TextEdit::TextEdit(QWidget* parent) : QLineEdit(parent) {
 
 void TextEdit::bind(db::DataSet& dataSet, const QString& column) {
     // The column's length limits what can be typed, so the database never refuses text as too long.
-    const auto limit = [this, &dataSet, column] {
-        const int index = dataSet.isOpen() ? dataSet.fieldIndex(column) : -1;
-        if (index < 0)
-            return;
-        const db::ColumnInfo& info = dataSet.columns()[static_cast<size_t>(index)];
+    whenColumnKnown(this, dataSet, column, [this](const db::ColumnInfo& info) {
         if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) && info.length > 0)
             setMaxLength(static_cast<int>(info.length));
-    };
-    connect(&dataSet, &db::DataSet::reset, this, limit);
-    limit();
+    });
     bindEditor(this, dataSet, column);
 }
 
@@ -97,6 +103,7 @@ ValueEdit::ValueEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void ValueEdit::bind(db::DataSet& dataSet, const QString& column) {
+    whenColumnKnown(this, dataSet, column, [this](const db::ColumnInfo& info) { columnKnown(info); });
     link_ = new FieldLink(dataSet, column, this, [this](const QVariant& v) { setValue(v); });
     connect(this, &ValueEdit::edited, link_, [this] { link_->userChanged(std::nullopt); });
     connect(this, &ValueEdit::committed, link_, [this] { link_->userChanged(shown_); });
@@ -199,20 +206,21 @@ std::optional<QVariant> DateEdit::parse(const QString& text) const {
 
 AmountEdit::AmountEdit(QWidget* parent) : ValueEdit(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    column_.kind = db::Kind::Scaled;
+    column_.sqlType = SQL_INT64;
+    column_.scale = -2;
 }
 
 QString AmountEdit::format(const QVariant& value) const {
     if (value.isNull())
         return {};
-    return core::formatFloat(QString::fromLatin1(kAmountFormat), value.toDouble());
+    return core::formatNumber(QString::fromLatin1(kAmountFormat), value);
 }
 
 std::optional<QVariant> AmountEdit::parse(const QString& text) const {
     if (text.trimmed().isEmpty())
         return QVariant();
-    if (const auto number = core::parseFloat(text))
-        return QVariant(*number);
-    return std::nullopt;
+    return db::parseNumber(column_, text);
 }
 
 LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {

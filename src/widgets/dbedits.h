@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/columns.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +87,8 @@ signals:
 protected:
     virtual QString format(const QVariant& value) const = 0;
     virtual std::optional<QVariant> parse(const QString& text) const = 0;
+    // The bound column, whenever its data set opens.
+    virtual void columnKnown(const db::ColumnInfo&) {}
 
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -118,15 +122,22 @@ private:
     Mode mode_;
 };
 
-// An amount shown and edited in kAmountFormat.
+// An amount shown and edited in kAmountFormat. Typed text is read exactly for
+// its column: no exponent, no more decimals than it keeps, nothing it cannot
+// hold. Until bound or told, the column is an amount with two decimals.
 class AmountEdit : public ValueEdit {
     Q_OBJECT
 public:
     explicit AmountEdit(QWidget* parent = nullptr);
+    void setColumn(const db::ColumnInfo& column) { column_ = column; }
 
 protected:
     QString format(const QVariant& value) const override;
     std::optional<QVariant> parse(const QString& text) const override;
+    void columnKnown(const db::ColumnInfo& column) override { setColumn(column); }
+
+private:
+    db::ColumnInfo column_;
 };
 
 // A fixed drop-down list whose items each show one text and store another value.

@@ -19,6 +19,8 @@ QString displayText(const QVariant& value) {
     case QMetaType::Float:
         return core::formatFloat(QStringLiteral("0.##########"), value.toDouble());
     default:
+        if (core::decimalIn(value))
+            return core::formatNumber(QStringLiteral("0.##########"), value);
         return value.toString();
     }
 }

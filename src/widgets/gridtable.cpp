@@ -141,8 +141,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
                                     const QModelIndex& index) const {
     const db::DataSet& data = view_.model().dataSet();
     const int field = data.isOpen() ? data.fieldIndex(view_.columnAt(index.column()).field) : -1;
-    QWidget* editor = createCellEditor(
-        field >= 0 ? data.columns()[static_cast<size_t>(field)].kind : db::Kind::Text, parent);
+    QWidget* editor =
+        createCellEditor(field >= 0 ? data.columns()[static_cast<size_t>(field)] : db::ColumnInfo{}, parent);
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setFrame(false);
     editor->setAccessibleName(view_.columnAt(index.column()).caption);

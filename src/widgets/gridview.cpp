@@ -444,14 +444,24 @@ void GridView::updateFooters() {
         const GridColumn& col = columnAt(c);
         if (col.summary == Summary::None)
             continue;
+        // Amounts add up exactly; other numbers, or a sum too large for that, as doubles.
         double total = 0;
+        std::optional<core::Decimal> exact;
         if (col.summary == Summary::Count) {
             total = rows_->rowCount();
         } else {
-            for (const int row : rows_->shownRows())
-                total += model_->value(row, c).toDouble();
+            exact = core::Decimal();
+            for (const int row : rows_->shownRows()) {
+                const QVariant value = model_->value(row, c);
+                total += value.toDouble();
+                if (const auto decimal = core::decimalIn(value); exact && decimal)
+                    exact = sum(*exact, *decimal);
+                else if (!value.isNull())
+                    exact.reset();
+            }
         }
         const QString text = col.summaryFormat.isEmpty() ? QString::number(total)
+                             : exact                     ? core::formatFloat(col.summaryFormat, *exact)
                                                          : core::formatFloat(col.summaryFormat, total);
         totals[tableOf(listIndex(c)) == pinned_][c] = {col.caption, text};
     }

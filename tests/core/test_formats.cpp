@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
+#include <tuple>
 
 using namespace core;
 
@@ -112,6 +114,74 @@ TEST_F(FormatsTest, FormatsNumbersByPattern) {
         SCOPED_TRACE(testing::Message() << "'" << pattern << "' " << value);
         EXPECT_EQ(formatFloat(QString::fromUtf8(pattern), value), QString::fromUtf16(expected));
     }
+}
+
+TEST_F(FormatsTest, FormatsExactDecimalsDigitForDigit) {
+    const std::tuple<const char*, Decimal, const char16_t*> cases[] = {
+        {",0.00 ;-,0.00 ", Decimal(99999999999999999, 2), u"999.999.999.999.999,99 "},
+        {",0.00 ;-,0.00 ", Decimal(-99999999999999999, 2), u"-999.999.999.999.999,99 "},
+        {",0.00", Decimal(std::numeric_limits<qint64>::max(), 2), u"92.233.720.368.547.758,07"},
+        {",0.00", Decimal(std::numeric_limits<qint64>::min(), 2), u"-92.233.720.368.547.758,08"},
+        {",0.00", Decimal(5, 2), u"0,05"},
+        {",0.00", Decimal(-5, 3), u"-0,01"}, // halves away from zero, as for doubles
+        {",0.00", Decimal(-4, 3), u"0,00"},
+        {" ,0", Decimal(12, 0), u" 12"},
+        {"0.##########", Decimal(123450, 4), u"12,345"},
+    };
+    for (const auto& [pattern, value, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << "'" << pattern << "' " << value.toString().toStdString());
+        EXPECT_EQ(formatFloat(QString::fromUtf8(pattern), value), QString::fromUtf16(expected));
+        EXPECT_EQ(formatNumber(QString::fromUtf8(pattern), toVariant(value)), QString::fromUtf16(expected));
+    }
+}
+
+TEST_F(FormatsTest, ReadsDecimalsExactlyWithoutExponentOrLostDigits) {
+    const std::tuple<const char*, int, Decimal> valid[] = {
+        {"999.999.999.999.999,99", 2, Decimal(99999999999999999, 2)},
+        {"-1.234,5", 2, Decimal(-123450, 2)},
+        {"  7,250  ", 2, Decimal(725, 2)},
+        {",5", 2, Decimal(50, 2)},
+        {"+3", 0, Decimal(3, 0)},
+        {"92233720368547758,07", 2, Decimal(std::numeric_limits<qint64>::max(), 2)},
+        {"00012", 0, Decimal(12, 0)},
+    };
+    for (const auto& [text, decimals, value] : valid) {
+        SCOPED_TRACE(text);
+        const auto parsed = parseDecimal(QString::fromLatin1(text), decimals);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->units(), value.units());
+        EXPECT_EQ(parsed->scale(), decimals);
+    }
+    const std::pair<const char*, int> refused[] = {
+        {"1e20", 2},
+        {"1,5E3", 2},
+        {"2e-2", 2},
+        {"123456789012345678901234", 2},
+        {"92233720368547758,08", 2},
+        {"1,234", 2},
+        {"1,5", 0},
+        {"12.5", 2},
+        {"abc", 2},
+        {"", 2},
+        {"-", 2},
+        {",", 2},
+        {"1 234", 2},
+    };
+    for (const auto& [text, decimals] : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parseDecimal(QString::fromLatin1(text), decimals), std::nullopt);
+    }
+}
+
+TEST_F(FormatsTest, DecimalsConvertFromDoublesToTheNearestAtTheirScale) {
+    EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2, 2), Decimal(30, 2));
+    EXPECT_EQ(Decimal::fromDouble(2.675, 2), Decimal(268, 2));
+    EXPECT_EQ(Decimal::fromDouble(-1234.5, 2), Decimal(-123450, 2));
+    EXPECT_EQ(Decimal::fromDouble(1e17, 2), std::nullopt) << "units beyond 64 bits";
+    EXPECT_EQ(Decimal::fromDouble(std::numeric_limits<double>::infinity(), 2), std::nullopt);
+    EXPECT_EQ(Decimal(1, 1).rescaled(3), Decimal(100, 3));
+    EXPECT_EQ(Decimal(101, 2).rescaled(1), std::nullopt) << "a digit would be lost";
+    EXPECT_EQ(toVariant(Decimal(-5, 2)).toString(), QStringLiteral("-0.05"));
 }
 
 TEST_F(FormatsTest, RefusesTextBetweenDigitPlaces) {

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "core/decimal.h"
 #include "db/error.h"
 #include "db/query.h"
 
@@ -300,7 +301,7 @@ TEST_F(FollowUpTest, TheCardShowsWhatTheDatabaseComputed) {
     // Posting the card's own change reads the row back with the joined columns.
     card.setValue("GRUP", QStringLiteral("TOPTAN"));
     card.post();
-    EXPECT_EQ(card.value("OP_ODEME_TUTAR"), 99.5);
+    EXPECT_EQ(card.value("OP_ODEME_TUTAR"), core::toVariant(core::Decimal(9950, 2)));
     EXPECT_EQ(card.value("OP_ODEME_TARIH"), on(20));
 
     // Nothing of it is visible outside the card's transaction until it commits.

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QStringList texts(std::initializer_list<const char*> items) {
@@ -84,6 +86,54 @@ TEST_F(ListPageTest, DeleteKeyClearsTheDueDateAndDropsItsCondition) {
     EXPECT_FALSE(list().selectSql().join(QString()).contains(QStringLiteral("VADE <=")));
     // Firebird puts empty due dates first.
     EXPECT_EQ(codes(), texts({"A4", "A5", "A1", "A6", "A2", "A3"}));
+}
+
+TEST_F(ListPageTest, AFilterDateRefusedAndUndoneKeepsTheConditionItShows) {
+    const QString kRefused =
+        QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın");
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    // Ways of changing "Vade <= :" that end in the refusal and Escape.
+    const std::pair<const char*, std::function<void(widgets::DateEdit*)>> ways[] = {
+        {"select all, Backspace, a day that does not exist",
+         [](widgets::DateEdit* e) {
+             e->selectAll();
+             QTest::keyClick(e, Qt::Key_Backspace);
+             e->home(false);
+             QTest::keyClicks(e, QStringLiteral("31022024"));
+         }},
+        {"Delete, half a date",
+         [](widgets::DateEdit* e) {
+             QTest::keyClick(e, Qt::Key_Delete);
+             e->home(false);
+             QTest::keyClicks(e, QStringLiteral("0503"));
+         }},
+        {"Delete only, then Escape", [](widgets::DateEdit* e) { QTest::keyClick(e, Qt::Key_Delete); }},
+    };
+    showPage();
+    for (const auto& [why, change] : ways) {
+        SCOPED_TRACE(why);
+        boxes.clear();
+        widgets::DateEdit* vt = dateEdit("VT");
+        vt->setFocus(Qt::OtherFocusReason);
+        change(vt);
+        const bool refusable = !vt->typedValue().has_value();
+        if (refusable) {
+            pressList();
+            ASSERT_FALSE(boxes.asked().empty());
+            for (const auto& box : boxes.asked())
+                EXPECT_EQ(box.text, kRefused);
+            EXPECT_EQ(QApplication::focusWidget(), vt);
+        }
+        QTest::keyClick(vt, Qt::Key_Escape);
+        EXPECT_EQ(vt->text(), today);
+
+        const auto asked = boxes.asked().size();
+        pressList();
+        EXPECT_EQ(boxes.asked().size(), asked) << "nothing left to refuse";
+        EXPECT_EQ(page->filter().VT, QDate::currentDate());
+        EXPECT_TRUE(list().selectSql().join(QString()).contains(QStringLiteral("VADE <= '%1'").arg(today)));
+        EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    }
 }
 
 TEST_F(ListPageTest, FollowUpRangesNarrowTheList) {

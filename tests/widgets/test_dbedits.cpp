@@ -1,6 +1,7 @@
 #include "editorfixture.h"
 
 #include "core/cp1254.h"
+#include "core/decimal.h"
 #include "widgets/dbedits.h"
 
 #include <QApplication>
@@ -125,8 +126,10 @@ TEST_F(EditorTest, TypingWritesIntoTheRowAndStartsTheEdit) {
          "ADI_UNVANI", QVariant()},
         {"date", e.vade, typeOver(QStringLiteral("17082025")), "VADE", QDate(2025, 8, 17)},
         {"empty date", e.evrak, typeOver(QStringLiteral("01022023")), "EVRAK_TARIHI", QDate(2023, 2, 1)},
-        {"amount", e.tutar, typeOver(QStringLiteral("98765,4")), "TUTAR", 98765.4},
-        {"grouped amount", e.tutar, typeOver(QStringLiteral("-1.000,25")), "TUTAR", -1000.25},
+        {"amount", e.tutar, typeOver(QStringLiteral("98765,4")), "TUTAR",
+         core::toVariant(core::Decimal(9876540, 2))},
+        {"grouped amount", e.tutar, typeOver(QStringLiteral("-1.000,25")), "TUTAR",
+         core::toVariant(core::Decimal(-100025, 2))},
         {"yes/no", e.ssk, choose(1), "SSK_DURUMU", QStringLiteral("False")},
         {"state", e.durumu, choose(0), "DURUMU", 1},
         {"memo takes a tab", e.notes,
@@ -197,7 +200,7 @@ TEST_F(EditorTest, AcceptedInputIsShownInItsFormatOnLeaving) {
     EXPECT_EQ(e.tutar->text(), QStringLiteral("2500,5")) << "the typed text stays while typing";
     QTest::keyClick(e.tutar, Qt::Key_Tab);
     EXPECT_EQ(e.tutar->text(), QStringLiteral("2.500,50 "));
-    EXPECT_EQ(card().value(QStringLiteral("TUTAR")), 2500.5);
+    EXPECT_EQ(card().value(QStringLiteral("TUTAR")), core::toVariant(core::Decimal(250050, 2)));
     EXPECT_TRUE(boxes.asked().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "gridfixture.h"
 
+#include "core/decimal.h"
 #include "platform/messagebox.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridrows.h"
@@ -70,7 +71,8 @@ TEST_F(GridCellTest, CellsAreEditedWithTheEditorTheirKindCallsFor) {
         QVariant expected;
     };
     const Case cases[] = {
-        {"TUTAR", "widgets::AmountEdit", QStringLiteral("1.234,5"), 1234.5},
+        {"TUTAR", "widgets::AmountEdit", QStringLiteral("1.234,5"),
+         core::toVariant(core::Decimal(123450, 2))},
         {"VADE", "widgets::DateEdit", QStringLiteral("17082025"), QDate(2025, 8, 17)},
         {"ADI_UNVANI", "widgets::TextEdit", QStringLiteral("Yeni Ünvan"), QStringLiteral("Yeni Ünvan")},
     };

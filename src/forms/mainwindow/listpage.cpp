@@ -80,8 +80,9 @@ QWidget* ListPage::buildFilterPanel() {
         auto* e = new widgets::DateEdit;
         e->setObjectName(QLatin1String(name));
         e->setFixedWidth(90);
-        connect(e, &widgets::DateEdit::edited, this, [this, e, field] {
-            // Text that is not a date yet leaves the field as it was.
+        // Only text the editor has taken counts: a refusal undone with Escape shows the old
+        // date again, and the query must still use it.
+        connect(e, &widgets::DateEdit::committed, this, [this, e, field] {
             if (const auto value = e->typedValue())
                 Tbl_Sorgu.*field = value->toDate();
         });
