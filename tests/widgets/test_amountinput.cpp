@@ -40,6 +40,8 @@ protected:
     // Puts the text into the place, tries to leave it; the question asked, if any.
     QWidget* enter(Where where, How how, const QString& text) {
         QWidget* target = editor;
+        // Return in the cell moves on to the next row; every case works on the first receivable.
+        EXPECT_TRUE(card().locate(QStringLiteral("ID"), first));
         if (where == Where::Card) {
             focus(editor);
         } else {
@@ -60,6 +62,9 @@ protected:
         }
         EXPECT_EQ(line->text(), text);
         QTest::keyClick(line, where == Where::Card ? Qt::Key_Tab : Qt::Key_Return);
+        // Taken input moves the cell editor on to the next row, to be left unchanged.
+        if (where == Where::Cell && QApplication::focusWidget() != target && grid->mainTable().isEditing())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         return target;
     }
 
@@ -105,8 +110,9 @@ TEST_F(AmountInputTest, AmountsAreStoredExactlyOrRefusedWithTheEditorsMessage) {
                 QWidget* target = enter(where, how, QString::fromLatin1(c.text));
                 if (c.stored) {
                     EXPECT_TRUE(boxes.asked().empty());
-                    if (where == Where::Card)
+                    if (where == Where::Card) {
                         EXPECT_EQ(editor->text(), QLatin1String(c.shown));
+                    }
                     EXPECT_EQ(stored(), QLatin1String(c.stored));
                     continue;
                 }
