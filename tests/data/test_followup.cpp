@@ -33,8 +33,10 @@ protected:
              kJoin, QStringLiteral("WHERE BELVOR.ID = %1").arg(id)});
         ds.open();
         EXPECT_EQ(ds.recordCount(), 1);
+        // The amount as a number, so the cases can name it plainly.
+        const QVariant tutar = ds.value("OP_ODEME_TUTAR");
         return {ds.value("OP_TARIH"), ds.value("OP_SONUC"), ds.value("OP_SONRAKI_TARIH"),
-                ds.value("OP_ODEME_TUTAR"), ds.value("OP_ODEME_TARIH")};
+                tutar.isNull() ? QVariant() : QVariant(tutar.toDouble()), ds.value("OP_ODEME_TARIH")};
     }
 
     // Ids of the receivables a WHERE text passes, in id order.
