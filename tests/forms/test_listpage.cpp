@@ -92,32 +92,38 @@ TEST_F(ListPageTest, AFilterDateRefusedAndUndoneKeepsTheConditionItShows) {
     const QString kRefused =
         QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın");
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    // Ways of changing "Vade <= :" that end in the refusal and Escape.
-    const std::pair<const char*, std::function<void(widgets::DateEdit*)>> ways[] = {
+    // Ways of changing "Vade <= :" that end in Escape, most of them after the refusal.
+    struct Way {
+        const char* why;
+        std::function<void(widgets::DateEdit*)> change;
+        bool refused;
+    };
+    const Way ways[] = {
         {"select all, Backspace, a day that does not exist",
          [](widgets::DateEdit* e) {
              e->selectAll();
              QTest::keyClick(e, Qt::Key_Backspace);
              e->home(false);
              QTest::keyClicks(e, QStringLiteral("31022024"));
-         }},
+         },
+         true},
         {"Delete, half a date",
          [](widgets::DateEdit* e) {
              QTest::keyClick(e, Qt::Key_Delete);
              e->home(false);
              QTest::keyClicks(e, QStringLiteral("0503"));
-         }},
-        {"Delete only, then Escape", [](widgets::DateEdit* e) { QTest::keyClick(e, Qt::Key_Delete); }},
+         },
+         true},
+        {"Delete only, then Escape", [](widgets::DateEdit* e) { QTest::keyClick(e, Qt::Key_Delete); }, false},
     };
     showPage();
-    for (const auto& [why, change] : ways) {
-        SCOPED_TRACE(why);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.why);
         boxes.clear();
         widgets::DateEdit* vt = dateEdit("VT");
         vt->setFocus(Qt::OtherFocusReason);
-        change(vt);
-        const bool refusable = !vt->typedValue().has_value();
-        if (refusable) {
+        way.change(vt);
+        if (way.refused) {
             pressList();
             ASSERT_FALSE(boxes.asked().empty());
             for (const auto& box : boxes.asked())
