@@ -85,8 +85,9 @@ TEST_F(EndingTest, ASignalEndsTheProgramInOrder) {
         // transaction, is committed as at every end of the program.
         EXPECT_EQ(receivables(),
                   std::string(c.stage) == "signin" ? QStringLiteral("2/0") : QStringLiteral("2/1"));
-        if (std::string(c.stage) == "card")
+        if (std::string(c.stage) == "card") {
             EXPECT_TRUE(committed(QStringLiteral("SELECT ID FROM BELVOR WHERE ID = %1").arg(id)).isNull());
+        }
     }
 }
 

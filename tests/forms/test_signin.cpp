@@ -261,7 +261,9 @@ TEST_F(SignInTest, ADatabaseFolderWithTurkishLettersIsMadeAndOpened) {
     there.addUser(QStringLiteral("ışık"), QStringLiteral("Işık Ünal"), kAliPassword);
     core::writeDatabaseSettings(appDir(), turkish);
     // The files lie under the folder's own name, not under some other spelling of it.
-    EXPECT_EQ(QDir(turkish).entryList(QDir::Files), QStringList{QStringLiteral("FIRMA.FDB")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("app"), QStringLiteral("gökhan"), QStringLiteral("veri")}));
+    EXPECT_TRUE(QFileInfo::exists(turkish + QStringLiteral("/FIRMA.FDB")));
     EXPECT_TRUE(QFileInfo::exists(there.companyDatabase(QStringLiteral("Ç"))));
 
     show();
