@@ -56,6 +56,7 @@ int run(const QString& appDir) {
     }
     delete forms::FRMANAFORM;
     disconnect(modules);
+    db::Database::setAttachedHook({});
     return status;
 }
 

@@ -45,10 +45,10 @@ void messages(QtMsgType type, const QMessageLogContext& context, const QString& 
     if (previousHandler)
         previousHandler(type, context, text);
     // The windowing layer says this and then ends the process at once.
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"))) {
+    if (type == QtWarningMsg && routines.onDisplayLost &&
+        text.startsWith(QLatin1String("The X11 connection broke"))) {
         requested = true;
-        if (routines.onDisplayLost)
-            routines.onDisplayLost();
+        routines.onDisplayLost();
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
     }
@@ -77,6 +77,8 @@ EndWatch::EndWatch(EndRoutines endRoutines) {
 
 EndWatch::~EndWatch() {
     routines = {};
+    for (const int signal : kSignals)
+        std::signal(signal, SIG_DFL);
 }
 
 void takeEndSignalsBack() {

@@ -17,7 +17,8 @@ struct EndRoutines {
     std::function<void()> onDisplayLost;
 };
 
-// Watches for the end while it exists; made after the application object.
+// Watches for the end while it exists, made after the application object;
+// afterwards the signals end the process at once again.
 class EndWatch {
 public:
     explicit EndWatch(EndRoutines routines);
