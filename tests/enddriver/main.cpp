@@ -3,6 +3,8 @@
 #include "app/startup.h"
 #include "data/datamodul.h"
 #include "forms/card/cari_kart.h"
+#include "forms/card/hatirlatma_kart.h"
+#include "forms/card/notespage.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/anaform.h"
 #include "platform/application.h"
@@ -43,7 +45,17 @@ void work(const QString& appDir, const QByteArray& stage) {
         return;
     }
     when([] { return forms::Frm_Cari_Kart && forms::Frm_Cari_Kart->isVisible(); },
-         [] { ready(data::Frm_DataModule->Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt()); });
+         [stage] {
+             const int id = data::Frm_DataModule->Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
+             if (stage == "card") {
+                 ready(id);
+                 return;
+             }
+             // A new note being written on the card.
+             when([] { return forms::Frm_Hatirlatma_Kart && forms::Frm_Hatirlatma_Kart->isVisible(); },
+                  [id] { ready(id); });
+             forms::Frm_Cari_Kart->notesPage().addButton()->click();
+         });
     forms::addReceivable(appDir);
 }
 
@@ -52,7 +64,7 @@ void work(const QString& appDir, const QByteArray& stage) {
 int main(int argc, char** argv) {
     platform::Application application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card\n", argv[0]);
+        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note\n", argv[0]);
         return 2;
     }
     const QString appDir = QString::fromLocal8Bit(argv[1]);

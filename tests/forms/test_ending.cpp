@@ -71,7 +71,8 @@ struct SignalCase {
 
 TEST_F(EndingTest, ASignalEndsTheProgramInOrder) {
     const SignalCase cases[] = {
-        {SIGTERM, "card"}, {SIGINT, "card"}, {SIGHUP, "card"}, {SIGTERM, "list"}, {SIGHUP, "signin"},
+        {SIGTERM, "card"}, {SIGINT, "card"},  {SIGHUP, "card"},
+        {SIGTERM, "note"}, {SIGTERM, "list"}, {SIGHUP, "signin"},
     };
     ASSERT_EQ(receivables(), QStringLiteral("2/0"));
     for (const SignalCase& c : cases) {
@@ -81,13 +82,14 @@ TEST_F(EndingTest, ASignalEndsTheProgramInOrder) {
         const int id = start(program, c.stage);
         ::kill(static_cast<pid_t>(program.processId()), c.signal);
         expectEnd(program, 0);
-        // The card's new receivable is rolled back; the list's edit, posted in its own
-        // transaction, is committed as at every end of the program.
+        // The card's new receivable and the note begun on it are rolled back; the list's edit, posted in its
+        // own transaction, is committed as at every end of the program.
         EXPECT_EQ(receivables(),
                   std::string(c.stage) == "signin" ? QStringLiteral("2/0") : QStringLiteral("2/1"));
-        if (std::string(c.stage) == "card") {
+        if (std::string(c.stage) == "card" || std::string(c.stage) == "note") {
             EXPECT_TRUE(committed(QStringLiteral("SELECT ID FROM BELVOR WHERE ID = %1").arg(id)).isNull());
         }
+        EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM HATIRLATMA")).toInt(), 0);
     }
 }
 
