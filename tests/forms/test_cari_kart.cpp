@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -327,6 +328,26 @@ TEST_F(CardTest, ALayoutThatCannotBeStoredIsShownAndTheCardClosesOnNoOtherRow) {
         EXPECT_EQ(committed(names), c.after);
         EXPECT_EQ(inCard(names), c.after) << "nothing of the card is pending";
     }
+}
+
+TEST_F(CardTest, ALayoutFileThatCannotBeReadIsShownAndTheCardStillOpensItsPages) {
+    // A link to itself cannot be read, not even by the superuser.
+    const QString notesFile = appDir() + QStringLiteral("/Ayarlar/GListe");
+    ASSERT_TRUE(QFile::link(notesFile, notesFile));
+    const platform::MessageBoxRequest unreadable{QStringLiteral("Ayar dosyası okunamadı: ") + notesFile,
+                                                 kTitle, QMessageBox::Critical, QMessageBox::Ok};
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{unreadable});
+              EXPECT_TRUE(dm().Tbl_Hatirlatma.isOpen());
+              EXPECT_TRUE(dm().Tbl_Odeme.isOpen());
+              boxes.clear();
+              click(cancelButton());
+          });
+    EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{unreadable})
+        << "the file is not replaced by one that lost what it held";
+    EXPECT_TRUE(QFileInfo(notesFile).isSymLink());
 }
 
 TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
