@@ -3,9 +3,11 @@
 #include "core/cp1254.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <utility>
 
 namespace core {
@@ -52,7 +54,18 @@ QString unquoted(const QString& value) {
     return value;
 }
 
+// Nothing at the path, or a folder, holds no settings that a save could lose.
+bool holdsNoFile(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return S_ISDIR(info.st_mode);
+}
+
 } // namespace
+
+IniReadError::IniReadError(const QString& path)
+    : std::runtime_error(QStringLiteral("Ayar dosyası okunamadı: %1").arg(path).toStdString()) {}
 
 IniWriteError::IniWriteError(const QString& path)
     : std::runtime_error(QStringLiteral("Unable to write to %1").arg(path).toStdString()) {}
@@ -60,9 +73,16 @@ IniWriteError::IniWriteError(const QString& path)
 IniFile::IniFile(QString path) : path_(std::move(path)) {
     QFile file(path_);
     if (!file.open(QIODevice::ReadOnly)) {
-        return;
+        if (holdsNoFile(path_)) {
+            return;
+        }
+        throw IniReadError(path_);
     }
-    const QString text = decodeCp1254(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw IniReadError(path_);
+    }
+    const QString text = decodeCp1254(bytes);
     if (text.isEmpty()) {
         return;
     }
@@ -180,14 +200,11 @@ void IniFile::save(FileMode mode) const {
         bytes += encodeCp1254(line);
         bytes += "\r\n";
     }
-    const bool isNew = !QFileInfo::exists(path_);
     QSaveFile file(path_);
-    // A writable file in a read-only folder can still be rewritten in place.
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         throw IniWriteError(path_);
     }
-    if (isNew && mode == FileMode::OwnerOnly &&
+    if (mode == FileMode::OwnerOnly &&
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw IniWriteError(path_);
     }

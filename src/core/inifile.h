@@ -16,16 +16,24 @@ public:
     explicit IniWriteError(const QString& path);
 };
 
+// Raised when a file that is there cannot be read: taking it for an empty one
+// would let the next save drop everything it holds.
+class IniReadError : public std::runtime_error {
+public:
+    explicit IniReadError(const QString& path);
+};
+
 enum class FileMode {
-    Default,   // a new file gets the process's usual permissions
-    OwnerOnly, // a new file is readable and writable by its owner only (0600)
+    Default,   // an existing file keeps its permissions, a new one gets the process's usual ones
+    OwnerOnly, // the file is readable and writable by its owner only (0600) after every save
 };
 
 // A Windows-style initialisation file in cp1254. Section and key names match
 // without regard to case; writing one key leaves every other line as it was.
 class IniFile {
 public:
-    // A missing or unreadable file reads as empty.
+    // A missing file, or a folder in its place, reads as empty; any other file
+    // that cannot be read throws IniReadError.
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }
@@ -41,9 +49,10 @@ public:
     void removeSection(const QString& section);
     void removeSectionsIf(const std::function<bool(const QString& section)>& matches);
 
-    // Writes the whole file with CRLF line ends. An existing file keeps its
-    // permissions; mode applies only to a file created now. Throws IniWriteError,
-    // or EncodingError when a text does not fit cp1254 (the file is then untouched).
+    // Writes the whole file with CRLF line ends into a new file that then takes
+    // the old one's place, so a failed save leaves the old file whole. Throws
+    // IniWriteError, or EncodingError when a text does not fit cp1254 (the file
+    // is then untouched).
     void save(FileMode mode = FileMode::Default) const;
 
 private:

@@ -15,11 +15,16 @@ void initSodium() {
         throw std::runtime_error("Şifreleme kitaplığı başlatılamadı.");
 }
 
-bool isHash(const QString& stored) {
-    return stored.startsWith(QLatin1String("$argon2"));
-}
-
 } // namespace
+
+bool isPasswordHash(const QString& stored) {
+    initSodium();
+    // Only a whole, well-formed hash counts: its parameters must parse.
+    const QByteArray text = stored.toLatin1();
+    return stored.startsWith(QLatin1String("$argon2id$")) &&
+           crypto_pwhash_str_needs_rehash(text.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+}
 
 QString hashPassword(const QString& plain) {
     initSodium();
@@ -36,7 +41,7 @@ bool verifyPassword(const QString& stored, const QString& typed) {
     if (!fitsCp1254(typed))
         return false;
     const QByteArray bytes = encodeCp1254(typed);
-    if (isHash(stored)) {
+    if (isPasswordHash(stored)) {
         const QByteArray hash = stored.toLatin1();
         return crypto_pwhash_str_verify(hash.constData(), bytes.constData(),
                                         static_cast<unsigned long long>(bytes.size())) == 0;

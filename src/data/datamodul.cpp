@@ -91,4 +91,11 @@ TFrm_DataModule::~TFrm_DataModule() {
         Frm_DataModule = nullptr;
 }
 
+void TFrm_DataModule::undoCardWork() {
+    Tbl_Cari_Kart.cancelIfEditing();
+    Tbl_Odeme.cancelIfEditing();
+    Tbl_Hatirlatma.cancelIfEditing();
+    pFIBTransaction1.rollbackRetaining();
+}
+
 } // namespace data

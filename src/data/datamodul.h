@@ -16,6 +16,10 @@ public:
     TFrm_DataModule(const TFrm_DataModule&) = delete;
     TFrm_DataModule& operator=(const TFrm_DataModule&) = delete;
 
+    // Undoes all the card transaction holds: the card's rows that are being
+    // edited are cancelled, then the transaction rolls back and stays active.
+    void undoCardWork();
+
     db::Database Database;
     db::Transaction pFIBTransaction1{Database};
     db::Transaction Tr_Edit{Database};

@@ -86,6 +86,22 @@ void TFrm_DataModule_Firma::setPassword(db::DataSet& users, const QString& plain
     users.setValue(QStringLiteral("SIFRE"), core::hashPassword(plain));
 }
 
+void TFrm_DataModule_Firma::replacePlainPassword(const QString& typed) {
+    db::DataSet& users = Tbl_Kullanicilar;
+    if (core::isPasswordHash(users.text(QStringLiteral("SIFRE"))))
+        return;
+    try {
+        users.edit();
+        setPassword(users, typed);
+        users.post();
+        IBTransaction.commitRetaining();
+    } catch (...) {
+        users.cancelIfEditing();
+        IBTransaction.rollbackRetaining();
+        throw;
+    }
+}
+
 bool TFrm_DataModule_Firma::checkPassword(const db::DataSet& users, const QString& typed) {
     return core::verifyPassword(users.text(QStringLiteral("SIFRE")), typed);
 }

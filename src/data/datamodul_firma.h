@@ -18,6 +18,10 @@ public:
     static void setPassword(db::DataSet& users, const QString& plain);
     // Checks a typed password against the stored SIFRE of the current row.
     static bool checkPassword(const db::DataSet& users, const QString& typed);
+    // After a sign-in with a password still stored as plain text (a catalogue
+    // made elsewhere), stores its hash for the signed-in row of Tbl_Kullanicilar
+    // and commits. On failure nothing of it stays pending.
+    void replacePlainPassword(const QString& typed);
 
     db::Database IBDatabase;
     db::Transaction IBTransaction{IBDatabase};

@@ -9,8 +9,10 @@ namespace db {
 
 namespace {
 
+// File names go in the file system's encoding, which the parameter block
+// declares; the databases' text stays cp1254.
 QByteArray pathBytes(const QString& path) {
-    return core::encodeCp1254(path);
+    return path.toUtf8();
 }
 
 Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password, bool forCreate,
@@ -20,6 +22,7 @@ Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password
         dpb->insertString(st, isc_dpb_user_name, core::encodeCp1254(user).constData());
         dpb->insertString(st, isc_dpb_password, core::encodeCp1254(password).constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        dpb->insertTag(st, isc_dpb_utf8_filename);
         // Each attachment keeps its own page cache; the engine's default is small for a long list.
         dpb->insertInt(st, isc_dpb_num_buffers, 2048);
         if (forCreate) {
@@ -29,6 +32,23 @@ Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password
         }
         return dpb;
     });
+}
+
+std::function<void()>& attachedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Runs the hook after an attachment or creation, failed ones too: the engine
+// may have been loaded all the same.
+template <typename Attach> auto attaching(Attach&& attach) {
+    struct Done {
+        ~Done() {
+            if (attachedHook())
+                attachedHook()();
+        }
+    } done;
+    return attach();
 }
 
 std::vector<unsigned char> bufferOf(Firebird::IXpbBuilder* xpb) {
@@ -65,10 +85,12 @@ void Database::connect() {
         return;
     const auto params = dpb();
     const QByteArray path = pathBytes(path_);
-    attachment_ = Ref<Firebird::IAttachment>(call([&](auto* st) {
-        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
-        return provider->attachDatabase(st, path.constData(), static_cast<unsigned>(params.size()),
-                                        params.data());
+    attachment_ = Ref<Firebird::IAttachment>(attaching([&] {
+        return call([&](auto* st) {
+            Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+            return provider->attachDatabase(st, path.constData(), static_cast<unsigned>(params.size()),
+                                            params.data());
+        });
     }));
 }
 
@@ -100,13 +122,19 @@ void Database::create(const QString& path, const QString& user, const QString& p
     auto builder = buildDpb(user, password, true, forcedWrites);
     const auto params = bufferOf(builder.get());
     const QByteArray file = pathBytes(path);
-    call([&](auto* st) {
-        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
-        Ref<Firebird::IAttachment> att(provider->createDatabase(
-            st, file.constData(), static_cast<unsigned>(params.size()), params.data()));
-        att->detach(st);
-        att.release();
+    attaching([&] {
+        call([&](auto* st) {
+            Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+            Ref<Firebird::IAttachment> att(provider->createDatabase(
+                st, file.constData(), static_cast<unsigned>(params.size()), params.data()));
+            att->detach(st);
+            att.release();
+        });
     });
+}
+
+void Database::setAttachedHook(std::function<void()> hook) {
+    attachedHook() = std::move(hook);
 }
 
 Firebird::IAttachment* Database::handle() const {

@@ -3,6 +3,8 @@
 #include "db/fb.h"
 
 #include <QString>
+
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -38,6 +40,10 @@ public:
                        bool forcedWrites = true);
 
     Firebird::IAttachment* handle() const;
+
+    // Runs after every attachment and every database made: the embedded engine,
+    // loaded by the first of them, puts signal handlers of its own in place.
+    static void setAttachedHook(std::function<void()> hook);
 
 private:
     friend class Transaction;

@@ -1,8 +1,11 @@
 #include "platform/messagebox.h"
 
+#include "platform/ending.h"
+
 #include <QCoreApplication>
 
 #include <bit>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -34,6 +37,11 @@ QMessageBox::StandardButton MessageBoxScript::answer(const MessageBoxRequest& re
 QMessageBox::StandardButton messageBox(QWidget* parent, const MessageBoxRequest& request) {
     if (script)
         return script->answer(request);
+    if (endRequested()) {
+        // The program is ending and nobody answers any more: the text goes to the error output.
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.caption), qUtf8Printable(request.text));
+        return QMessageBox::NoButton;
+    }
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
     // Texts such as "<Filtre Boş>" are shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);

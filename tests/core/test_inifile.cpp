@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace core;
 using testfiles::modeOf;
@@ -197,18 +199,81 @@ TEST_F(IniFileTest, TextOutsideTheCodePageLeavesTheFileUntouched) {
     EXPECT_EQ(readBytes(path()), original);
 }
 
-TEST_F(IniFileTest, KeepsPermissionsOfAnExistingFile) {
-    for (const FileMode mode : {FileMode::Default, FileMode::OwnerOnly}) {
+TEST_F(IniFileTest, KeepsPermissionsOfAnExistingFileUnlessItIsOwnerOnly) {
+    const struct {
+        FileMode mode;
+        unsigned after;
+    } cases[] = {{FileMode::Default, 0660u}, {FileMode::OwnerOnly, 0600u}};
+    for (const auto& c : cases) {
         writeBytes(path(), "[S]\r\nK=1\r\n");
         // Neither what a new file would get nor owner-only.
         ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup));
         IniFile ini(path());
         ini.setValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2"));
-        ini.save(mode);
-        EXPECT_EQ(modeOf(path()), 0660u);
+        ini.save(c.mode);
+        EXPECT_EQ(modeOf(path()), c.after);
         EXPECT_EQ(readBytes(path()), QByteArray("[S]\r\nK=2\r\n"));
     }
+}
+
+TEST_F(IniFileTest, AFileThatIsThereButCannotBeReadIsAnError) {
+    // A link to itself cannot be opened, not even by the superuser.
+    ASSERT_TRUE(QFile::link(path(), path()));
+    try {
+        writeProfileString(path(), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+        ADD_FAILURE() << "no IniReadError";
+    } catch (const IniReadError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("Ayar dosyası okunamadı: ") + path());
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink()) << "the file is left as it was";
+}
+
+// The folder is writable by its owner only; the file in it by everyone.
+class ReadOnlyFolderTest : public IniFileTest {
+protected:
+    void SetUp() override {
+        folder = path(QStringLiteral("ayarlar"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const auto enter = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        const auto read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::WriteOwner | read | enter));
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::WriteOwner | read | enter));
+        file = folder + QStringLiteral("/Acilis.ini");
+        writeBytes(file, "[S]\r\nK=1\r\n");
+        ASSERT_TRUE(QFile::setPermissions(file, read | QFileDevice::WriteOwner | QFileDevice::WriteGroup |
+                                                    QFileDevice::WriteOther));
+    }
+    // The superuser writes anywhere: the test then works as nobody.
+    struct AsAnotherUser {
+        AsAnotherUser() : root(::geteuid() == 0) {
+            if (root) {
+                EXPECT_EQ(::seteuid(65534), 0);
+            }
+        }
+        ~AsAnotherUser() {
+            if (root) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+        }
+        bool root;
+    };
+
+    QString folder;
+    QString file;
+};
+
+TEST_F(ReadOnlyFolderTest, AFileIsNeverRewrittenInPlace) {
+    const QByteArray before = readBytes(file);
+    {
+        AsAnotherUser nobody;
+        IniFile ini(file);
+        EXPECT_EQ(ini.value(QStringLiteral("S"), QStringLiteral("K")), QStringLiteral("1"));
+        ini.setValue(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("2"));
+        EXPECT_THROW(ini.save(), IniWriteError);
+    }
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Acilis.ini")});
 }
 
 TEST_F(IniFileTest, CreatesAnOwnerOnlyFileWhenAsked) {

@@ -158,7 +158,13 @@ TEST_F(SettingsTest, RememberingKeepsTheRestOfTheFile) {
                          "[ACILIS]\r\nKULLANICI=ALI\r\nANIMSA=True\r\nFIRMA=F01\r\nSIFRE=OM9Z\r\n"));
 }
 
-TEST_F(SettingsTest, NewSignInFileIsForItsOwnerOnly) {
+TEST_F(SettingsTest, SignInFileIsForItsOwnerOnlyAfterEveryWrite) {
+    writeRememberedSignIn(appDir, true, QStringLiteral("F01"), QStringLiteral("ALI"), QStringLiteral("abc"));
+    EXPECT_EQ(modeOf(settingsFile("Acilis.ini")), 0600u);
+    // Opened up by hand, or left so by an older copy of the program.
+    ASSERT_TRUE(QFile::setPermissions(settingsFile("Acilis.ini"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
     writeRememberedSignIn(appDir, true, QStringLiteral("F01"), QStringLiteral("ALI"), QStringLiteral("abc"));
     EXPECT_EQ(modeOf(settingsFile("Acilis.ini")), 0600u);
 }

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "core/passwordhash.h"
+
 namespace {
 
 class PasswordTest : public CompanyTest {
@@ -54,6 +56,53 @@ TEST_F(PasswordTest, APlainStoredPasswordIsComparedExactly) {
         SCOPED_TRACE(QString::fromUtf16(a.typed).toStdString());
         EXPECT_EQ(data::TFrm_DataModule_Firma::checkPassword(users, QString::fromUtf16(a.typed)), a.accepted);
     }
+}
+
+TEST_F(PasswordTest, APlainPasswordThatBeginsLikeAHashIsStillPlain) {
+    const char16_t* stored[] = {
+        u"$argon2id$",
+        u"$argon2id$v=19$m=65536,t=2,p=1$",
+        u"$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$",
+        u"$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaA$",
+    };
+    for (const char16_t* text : stored) {
+        const QString plain = QString::fromUtf16(text);
+        SCOPED_TRACE(plain.toStdString());
+        execute(firma.IBDatabase, QStringLiteral("DELETE FROM KULLANICI"));
+        execute(firma.IBDatabase,
+                QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI)"
+                               " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'eski', ?, 'Eski')"),
+                {plain});
+        db::DataSet& users = signInAs(QStringLiteral("eski"));
+        EXPECT_TRUE(data::TFrm_DataModule_Firma::checkPassword(users, plain));
+        EXPECT_FALSE(data::TFrm_DataModule_Firma::checkPassword(users, plain + u'x'));
+    }
+}
+
+TEST_F(PasswordTest, APlainPasswordIsReplacedByItsHashAndCommitted) {
+    const QString plain = QStringLiteral("$argon2id$İlk");
+    execute(firma.IBDatabase,
+            QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI)"
+                           " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'eski', ?, 'Eski')"),
+            {plain});
+    db::DataSet& users = signInAs(QStringLiteral("eski"));
+    firma.replacePlainPassword(plain);
+    EXPECT_EQ(users.state(), db::DataSet::State::Browse);
+
+    const QString stored =
+        readScalar(firma.IBDatabase,
+                   QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = 'eski'"))
+            .toString();
+    EXPECT_TRUE(core::isPasswordHash(stored)) << "committed: " << stored.toStdString();
+    EXPECT_TRUE(core::verifyPassword(stored, plain));
+    EXPECT_FALSE(core::verifyPassword(stored, stored)) << "the hash itself is no password";
+
+    // A hash stays as it is.
+    signInAs(QStringLiteral("eski"));
+    firma.replacePlainPassword(plain);
+    EXPECT_EQ(readScalar(firma.IBDatabase,
+                         QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = 'eski'")),
+              stored);
 }
 
 TEST_F(PasswordTest, AnEmptyPasswordAddsNoUser) {

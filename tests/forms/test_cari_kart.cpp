@@ -10,7 +10,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -287,6 +289,65 @@ TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
           });
     EXPECT_EQ(bytes(notesFile), notesBefore);
     EXPECT_EQ(bytes(promisesFile), promisesBefore);
+}
+
+TEST_F(CardTest, ALayoutThatCannotBeStoredIsShownAndTheCardClosesOnNoOtherRow) {
+    // A folder where the notes' layout file should be: it reads as empty and cannot be written.
+    const QString notesFile = appDir() + QStringLiteral("/Ayarlar/GListe");
+    ASSERT_TRUE(QDir().mkpath(notesFile));
+    const platform::MessageBoxRequest refused{QStringLiteral("Unable to write to ") + notesFile, kTitle,
+                                              QMessageBox::Critical, QMessageBox::Ok};
+    const QString names = QStringLiteral("SELECT LIST(ADI_UNVANI, '|') FROM (SELECT ADI_UNVANI FROM BELVOR"
+                                         " ORDER BY ID)");
+    const QVariant before = committed(names);
+    const struct {
+        const char* name;
+        bool add;
+        bool save;
+        QVariant after;
+    } cases[] = {
+        {"İptal on an added receivable", true, false, before},
+        {"Kaydet on an added receivable", true, true, before.toString() + QStringLiteral("|Yeni Müşteri")},
+        {"İptal on an existing receivable", false, false,
+         before.toString() + QStringLiteral("|Yeni Müşteri")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        selectInList(first);
+        modal([&] { c.add ? forms::addReceivable(appDir()) : forms::openReceivable(appDir()); },
+              [&] {
+                  retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"),
+                         c.add ? QStringLiteral("Yeni Müşteri") : QStringLiteral("Başka Ad"));
+                  click(c.save ? saveButton() : cancelButton());
+                  EXPECT_FALSE(Frm_Cari_Kart->isVisible()) << "the card closes all the same";
+              });
+        EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{refused});
+        EXPECT_EQ(Frm_Cari_Kart, nullptr);
+        EXPECT_FALSE(dm().Tbl_Cari_Kart.isOpen()) << "no card row is left for a later post";
+        EXPECT_EQ(committed(names), c.after);
+        EXPECT_EQ(inCard(names), c.after) << "nothing of the card is pending";
+    }
+}
+
+TEST_F(CardTest, ALayoutFileThatCannotBeReadIsShownAndTheCardStillOpensItsPages) {
+    // A link to itself cannot be read, not even by the superuser.
+    const QString notesFile = appDir() + QStringLiteral("/Ayarlar/GListe");
+    ASSERT_TRUE(QFile::link(notesFile, notesFile));
+    const platform::MessageBoxRequest unreadable{QStringLiteral("Ayar dosyası okunamadı: ") + notesFile,
+                                                 kTitle, QMessageBox::Critical, QMessageBox::Ok};
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{unreadable});
+              EXPECT_TRUE(dm().Tbl_Hatirlatma.isOpen());
+              EXPECT_TRUE(dm().Tbl_Odeme.isOpen());
+              boxes.clear();
+              click(cancelButton());
+          });
+    EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{unreadable})
+        << "the file is not replaced by one that lost what it held";
+    EXPECT_TRUE(QFileInfo(notesFile).isSymLink());
 }
 
 TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {

@@ -1,6 +1,8 @@
 #include "signin.h"
 
+#include "companyfolder.h"
 #include "core/cp1254.h"
+#include "core/passwordhash.h"
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
@@ -226,6 +228,55 @@ TEST_F(SignInTest, SignInWithoutRememberingWritesEmptyValues) {
     // The signed-in user is the current row for the rest of the run.
     EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Veli Can"));
     EXPECT_EQ(acilisBytes(), QByteArray("[ACILIS]\r\nANIMSA=False\r\nFIRMA=\r\nKULLANICI=\r\nSIFRE=\r\n"));
+}
+
+TEST_F(SignInTest, APlainPasswordIsStoredAsItsHashAtTheFirstSignIn) {
+    const QString catalogue = core::catalogueDatabasePath(folderPath());
+    const auto storedOf = [&](const char* user) {
+        return scalar(catalogue, QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = '%1'")
+                                     .arg(QLatin1String(user)))
+            .toString();
+    };
+    const QString ali = storedOf("ali");
+    ASSERT_EQ(storedOf("veli"), kVeliPassword);
+    show();
+    fill(QStringLiteral("A"), QStringLiteral("veli"), kVeliPassword);
+    okButton()->click();
+    ASSERT_NE(forms::FRMANAFORM, nullptr);
+
+    const QString veli = storedOf("veli");
+    EXPECT_TRUE(core::isPasswordHash(veli)) << "committed: " << veli.toStdString();
+    EXPECT_TRUE(core::verifyPassword(veli, kVeliPassword));
+    EXPECT_EQ(storedOf("ali"), ali) << "a hash is left alone";
+    EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Veli Can"));
+}
+
+TEST_F(SignInTest, ADatabaseFolderWithTurkishLettersIsMadeAndOpened) {
+    const QString turkish = dir.filePath(QStringLiteral("gökhan/Belvor Şirket"));
+    ASSERT_TRUE(QDir().mkpath(turkish));
+    data::DatabaseFolder there(turkish, kTestAdmin);
+    there.create(false);
+    there.addCompany(QStringLiteral("Ç"), QStringLiteral("Firma Ç"),
+                     QDateTime(QDate(2024, 9, 5), QTime(9, 0)));
+    there.addUser(QStringLiteral("ışık"), QStringLiteral("Işık Ünal"), kAliPassword);
+    core::writeDatabaseSettings(appDir(), turkish);
+    // The files lie under the folder's own name, not under some other spelling of it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("app"), QStringLiteral("gökhan"), QStringLiteral("veri")}));
+    EXPECT_TRUE(QFileInfo::exists(turkish + QStringLiteral("/FIRMA.FDB")));
+    EXPECT_TRUE(QFileInfo::exists(there.companyDatabase(QStringLiteral("Ç"))));
+
+    show();
+    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(companyBox()->itemText(0), QStringLiteral("Ç"));
+    fill(QStringLiteral("Ç"), QStringLiteral("ışık"), kAliPassword);
+    okButton()->click();
+    EXPECT_TRUE(boxes.asked().empty());
+    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(modules.company->Database.databaseName(), there.companyDatabase(QStringLiteral("Ç")));
+    EXPECT_TRUE(modules.company->Database.connected());
+    EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")),
+              QStringLiteral("Işık Ünal"));
 }
 
 TEST_F(SignInTest, RememberedSignInWritesTheEncodedPassword) {

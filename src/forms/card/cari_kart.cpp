@@ -6,6 +6,7 @@
 #include "forms/card/notespage.h"
 #include "forms/card/promisespage.h"
 #include "platform/desktop.h"
+#include "platform/errors.h"
 #include "widgets/dbedits.h"
 #include "widgets/enterastab.h"
 #include "widgets/gridlayout.h"
@@ -23,9 +24,9 @@ namespace forms {
 
 TFrm_Cari_Kart* Frm_Cari_Kart = nullptr;
 
-TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      appDir_(std::move(appDir)) {
+TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, Row row, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), appDir_(std::move(appDir)),
+      row_(row) {
     setObjectName(QStringLiteral("Frm_Cari_Kart"));
     setWindowTitle(QStringLiteral("Müşteri Kartı"));
     resize(1116, 568);
@@ -159,9 +160,12 @@ void TFrm_Cari_Kart::showEvent(QShowEvent* event) {
 }
 
 void TFrm_Cari_Kart::FormShow() {
+    // A layout file that cannot be read is shown as an error; the card opens all the same.
     if (!platform::desktop().shiftDown()) {
-        widgets::restoreGridLayout(layoutPath("GListe"), {&cxTabSheet1->view()});
-        widgets::restoreGridLayout(layoutPath("OSListe"), {&cxTabSheet2->view()});
+        platform::guarded([this] {
+            widgets::restoreGridLayout(layoutPath("GListe"), {&cxTabSheet1->view()});
+            widgets::restoreGridLayout(layoutPath("OSListe"), {&cxTabSheet2->view()});
+        });
     }
     cxPageControl1->setCurrentIndex(0);
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
@@ -197,22 +201,30 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
 
 void TFrm_Cari_Kart::cxButton8Click() {
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    dm.Tbl_Cari_Kart.cancelIfEditing();
-    dm.Tbl_Odeme.cancelIfEditing();
-    dm.Tbl_Hatirlatma.cancelIfEditing();
-    dm.Tbl_Cari_Kart.transaction().rollbackRetaining();
-    dm.Tbl_Cari_Kart.fullRefresh();
+    dm.undoCardWork();
+    // An added row is gone now: a re-read would land on some other customer.
+    if (row_ == Row::Existing)
+        dm.Tbl_Cari_Kart.fullRefresh();
     FormClose();
+}
+
+void TFrm_Cari_Kart::abandon() {
+    platform::guarded([this] { cxButton8Click(); });
 }
 
 void TFrm_Cari_Kart::FormClose() {
     cxTabSheet1->view().clearFilter();
     cxTabSheet2->view().clearFilter();
-    if (!platform::desktop().shiftDown()) {
-        widgets::storeGridLayout(layoutPath("GListe"), {&cxTabSheet1->view()});
-        widgets::storeGridLayout(layoutPath("OSListe"), {&cxTabSheet2->view()});
-    }
+    // The card's work is committed or rolled back by now: its row is let go
+    // first, and a layout that cannot be stored is shown without keeping the
+    // card open over a row that nobody chose.
     data::Frm_DataModule->Tbl_Cari_Kart.close();
+    if (!platform::desktop().shiftDown()) {
+        platform::guarded([this] {
+            widgets::storeGridLayout(layoutPath("GListe"), {&cxTabSheet1->view()});
+            widgets::storeGridLayout(layoutPath("OSListe"), {&cxTabSheet2->view()});
+        });
+    }
     leaving_ = true;
     accept();
 }

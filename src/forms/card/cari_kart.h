@@ -30,14 +30,21 @@ class PromisesPage;
 class TFrm_Cari_Kart : public QDialog {
     Q_OBJECT
 public:
+    // Whether the card's row was written by the add command inside the card
+    // transaction, so that "İptal" removes it.
+    enum class Row { Existing, Added };
+
     // appDir holds the settings folder "Ayarlar" with the grids' layout files.
-    explicit TFrm_Cari_Kart(QString appDir, QWidget* parent = nullptr);
+    explicit TFrm_Cari_Kart(QString appDir, Row row = Row::Existing, QWidget* parent = nullptr);
     ~TFrm_Cari_Kart() override;
 
     NotesPage& notesPage() const { return *cxTabSheet1; }
     // "Kaydet" re-read the main list before the card closed.
     bool listRefreshed() const { return listRefreshed_; }
     PromisesPage& promisesPage() const { return *cxTabSheet2; }
+
+    // The program is told to end: the card's work is undone as by "İptal".
+    void abandon();
 
     // Escape and the system's close do not leave the card.
     void reject() override {}
@@ -65,6 +72,7 @@ private:
     QString layoutPath(const char* file) const;
 
     QString appDir_;
+    Row row_;
     QRect workArea_;
     QMargins fittedFrame_;
     bool leaving_ = false;

@@ -10,7 +10,7 @@ namespace forms {
 
 void addReceivable(const QString& appDir) {
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    TFrm_Cari_Kart card(appDir);
+    TFrm_Cari_Kart card(appDir, TFrm_Cari_Kart::Row::Added);
     db::DataSet& kart = dm.Tbl_Cari_Kart;
     kart.close();
     kart.setSelectSql({QStringLiteral("SELECT BELVOR.*,"),

@@ -271,6 +271,7 @@ void TFrm_Giris::cxButton1Click() {
     const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
     database.setCredentials(admin.user, admin.password);
     database.connect();
+    firma.replacePlainPassword(password);
 
     ShowMainWindow(appDir_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);

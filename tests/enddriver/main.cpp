@@ -1,0 +1,84 @@
+// The program as it runs, driven to a given point: there it writes "ready" and
+// the id of the row it stands on, so that a test can tell it to end.
+#include "app/startup.h"
+#include "data/datamodul.h"
+#include "forms/card/cari_kart.h"
+#include "forms/card/hatirlatma_kart.h"
+#include "forms/card/notespage.h"
+#include "forms/card/receivablecommands.h"
+#include "forms/mainwindow/anaform.h"
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+void ready(int id) {
+    std::printf("ready %d\n", id);
+    std::fflush(stdout);
+}
+
+// Runs action once condition holds, looking again from the running event loop.
+void when(std::function<bool()> condition, std::function<void()> action) {
+    QTimer::singleShot(20, [condition = std::move(condition), action = std::move(action)]() mutable {
+        if (condition())
+            action();
+        else
+            when(std::move(condition), std::move(action));
+    });
+}
+
+// In the main window: an edit of the list, posted and not committed, then the stage's own step.
+void work(const QString& appDir, const QByteArray& stage) {
+    db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
+    list.first();
+    list.edit();
+    list.setValue(QStringLiteral("GRUP"), QStringLiteral("Liste"));
+    list.post();
+    if (stage == "list") {
+        ready(list.value(QStringLiteral("ID")).toInt());
+        return;
+    }
+    when([] { return forms::Frm_Cari_Kart && forms::Frm_Cari_Kart->isVisible(); },
+         [stage] {
+             const int id = data::Frm_DataModule->Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
+             if (stage == "card") {
+                 ready(id);
+                 return;
+             }
+             // A new note being written on the card.
+             when([] { return forms::Frm_Hatirlatma_Kart && forms::Frm_Hatirlatma_Kart->isVisible(); },
+                  [id] { ready(id); });
+             forms::Frm_Cari_Kart->notesPage().addButton()->click();
+         });
+    forms::addReceivable(appDir);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::Application application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note\n", argv[0]);
+        return 2;
+    }
+    const QString appDir = QString::fromLocal8Bit(argv[1]);
+    const QByteArray stage = argv[2];
+    when([] { return QApplication::activeModalWidget() != nullptr; },
+         [appDir, stage] {
+             if (stage == "signin") {
+                 ready(0);
+                 return;
+             }
+             when([] { return forms::FRMANAFORM && !QApplication::activeModalWidget(); },
+                  [appDir, stage] { work(appDir, stage); });
+             // The remembered sign-in is complete: "&Tamam" signs in.
+             QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+         });
+    return app::run(appDir);
+}

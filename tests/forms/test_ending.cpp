@@ -1,0 +1,122 @@
+#include "fixture.h"
+
+#include "core/settings.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+// The program, run as a process of its own up to a given point, is told to
+// end; what it leaves in the database is read afterwards.
+class EndingTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        const QDate due = QDate::currentDate().addDays(-1);
+        for (const char* name : {"Yılmaz Ticaret", "Demir Ltd"}) {
+            const int id =
+                scalar(companyA, QStringLiteral("SELECT GEN_ID(GEN_BELVOR_ID, 1) FROM RDB$DATABASE")).toInt();
+            exec(companyA,
+                 QStringLiteral("INSERT INTO BELVOR (ID, ADI_UNVANI, DURUMU, VADE) VALUES (?, ?, 1, ?)"),
+                 {id, QString::fromUtf8(name), due});
+        }
+        core::writeRememberedSignIn(appDir(), true, QStringLiteral("A"), QStringLiteral("ali"), kAliPassword);
+    }
+
+    // Starts the program and waits until it stands where stage says; returns
+    // the id of the row it stands on.
+    int start(QProcess& program, const char* stage) {
+        program.setProgram(QStringLiteral(BELVOR_ENDDRIVER));
+        program.setArguments({appDir(), QLatin1String(stage)});
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        EXPECT_TRUE(program.waitForStarted());
+        QByteArray line;
+        while (!line.endsWith('\n') && program.waitForReadyRead(60000))
+            line += program.readLine();
+        EXPECT_TRUE(line.startsWith("ready ")) << line.toStdString();
+        return line.mid(6).trimmed().toInt();
+    }
+
+    // Waits for the end; a program that does not end is killed and fails the test.
+    static void expectEnd(QProcess& program, int exitCode) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!program.waitForFinished(10000)) {
+            ADD_FAILURE() << "the program did not end within ten seconds";
+            program.kill();
+            program.waitForFinished();
+            return;
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), exitCode);
+    }
+
+    QVariant committed(const QString& sql) const { return scalar(companyA, sql); }
+    // How many receivables there are, and how many the list's edit reached: "2/1".
+    QVariant receivables() const {
+        return committed(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM BELVOR) || '/' ||"
+                           " (SELECT COUNT(*) FROM BELVOR WHERE GRUP = 'Liste') FROM RDB$DATABASE"));
+    }
+};
+
+struct SignalCase {
+    int signal;
+    const char* stage;
+};
+
+TEST_F(EndingTest, ASignalEndsTheProgramInOrder) {
+    const SignalCase cases[] = {
+        {SIGTERM, "card"}, {SIGINT, "card"},  {SIGHUP, "card"},
+        {SIGTERM, "note"}, {SIGTERM, "list"}, {SIGHUP, "signin"},
+    };
+    ASSERT_EQ(receivables(), QStringLiteral("2/0"));
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "signal " << c.signal << " at " << c.stage);
+        exec(companyA, QStringLiteral("UPDATE BELVOR SET GRUP = NULL"));
+        QProcess program;
+        const int id = start(program, c.stage);
+        ::kill(static_cast<pid_t>(program.processId()), c.signal);
+        expectEnd(program, 0);
+        // The card's new receivable and the note begun on it are rolled back; the list's edit, posted in its
+        // own transaction, is committed as at every end of the program.
+        EXPECT_EQ(receivables(),
+                  std::string(c.stage) == "signin" ? QStringLiteral("2/0") : QStringLiteral("2/1"));
+        if (std::string(c.stage) == "card" || std::string(c.stage) == "note") {
+            EXPECT_TRUE(committed(QStringLiteral("SELECT ID FROM BELVOR WHERE ID = %1").arg(id)).isNull());
+        }
+        EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM HATIRLATMA")).toInt(), 0);
+    }
+}
+
+TEST_F(EndingTest, ALostDisplayEndsTheProgramInOrder) {
+    QProcess display;
+    display.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+    ASSERT_TRUE(display.waitForStarted());
+    QByteArray number;
+    while (!number.endsWith('\n') && display.waitForReadyRead(20000))
+        number += display.readAll();
+    ASSERT_FALSE(number.trimmed().isEmpty());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+    program.setProcessEnvironment(environment);
+    const int id = start(program, "card");
+    display.kill();
+    display.waitForFinished();
+    // The windowing layer ends the process with its own failure status.
+    expectEnd(program, 1);
+    EXPECT_EQ(receivables(), QStringLiteral("2/1"));
+    EXPECT_TRUE(committed(QStringLiteral("SELECT ID FROM BELVOR WHERE ID = %1").arg(id)).isNull());
+}
+
+} // namespace
