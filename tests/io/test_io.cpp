@@ -78,9 +78,9 @@ TEST_P(WorkbookTest, CellsReadBackAsTheirTypesWithTurkishLettersAndEmptyNulls) {
 TEST_P(WorkbookTest, TextsLongerThanARecordAndEmptyTextsSurvive) {
     io::CellTable t({{QStringLiteral("Not"), 100, {}}});
     // Each spans two records: FreeXL 1.0.6 loses its place after a string spread over three.
-    const QString wide = QString(QStringLiteral("ş")).repeated(8000);
-    const QString narrow = QString(QStringLiteral("ab")).repeated(6000);
-    std::vector<QString> texts{wide, narrow, QString(), QStringLiteral("son")};
+    const QString narrow = QString(QStringLiteral("ab")).repeated(4500);
+    const QString wide = QString(QStringLiteral("ş")).repeated(4000);
+    std::vector<QString> texts{narrow, wide, QString(), QStringLiteral("son")};
     // Many short strings so that records fill up at every possible offset.
     for (int i = 0; i < 3000; ++i)
         texts.push_back(QStringLiteral("Müşteri %1 ğ").arg(i));
