@@ -155,7 +155,8 @@ std::vector<ReadSheet> readXlsx(const QString& path) {
     while (!styles.atEnd()) {
         styles.readNext();
         if (styles.isStartElement() && styles.name() == u"numFmt")
-            formats[styles.attributes().value(QLatin1String("numFmtId")).toInt()] = styles.attributes().value(QLatin1String("formatCode")).toString();
+            formats[styles.attributes().value(QLatin1String("numFmtId")).toInt()] =
+                styles.attributes().value(QLatin1String("formatCode")).toString();
         else if (styles.isStartElement() && styles.name() == u"cellXfs")
             inCellXfs = true;
         else if (styles.isEndElement() && styles.name() == u"cellXfs")
@@ -177,7 +178,8 @@ std::vector<ReadSheet> readXlsx(const QString& path) {
             sheets.push_back(ReadSheet{book.attributes().value(QLatin1String("name")).toString(), {}});
 
     for (size_t s = 0; s < sheets.size(); ++s) {
-        const QByteArray name = "xl/worksheets/sheet" + QByteArray::number(static_cast<qulonglong>(s + 1)) + ".xml";
+        const QByteArray name =
+            "xl/worksheets/sheet" + QByteArray::number(static_cast<qulonglong>(s + 1)) + ".xml";
         QXmlStreamReader xml(member(zip, name.constData()));
         auto& rows = sheets[s].rows;
         while (!xml.atEnd()) {
@@ -209,7 +211,8 @@ std::vector<ReadSheet> readXlsx(const QString& path) {
                     cell.format = style < xfFormats.size() ? xfFormats[style] : QString();
                     const bool date = cell.format.contains(QLatin1String("yy"));
                     const bool time = cell.format.contains(QLatin1String("hh"));
-                    cell.type = date ? (time ? ReadCell::Type::DateTime : ReadCell::Type::Date) : ReadCell::Type::Number;
+                    cell.type = date ? (time ? ReadCell::Type::DateTime : ReadCell::Type::Date)
+                                     : ReadCell::Type::Number;
                     if (date)
                         cell.text = serialText(cell.number, time);
                 }

@@ -19,7 +19,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Told how many of the total rows are written; returning false stops the writer.
+// Told how far the writer is, at its start, every few hundred rows and at the
+// end of each pass; returning false stops it.
 using Progress = std::function<bool(qint64 done, qint64 total)>;
 
 // Writes the table to the device. False when progress stopped it, the device

@@ -13,7 +13,8 @@ namespace io {
 namespace {
 
 [[noreturn]] void fail(const QString& reason) {
-    throw WorkbookError(QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
+    throw WorkbookError(
+        QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
 }
 
 void check(lxw_error error) {
@@ -74,11 +75,12 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     try {
         for (size_t c = 0; c < columns.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width), nullptr));
+            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width),
+                                              nullptr));
             check(worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header));
         }
         const int rows = table.rowCount();
-        for (int r = 0; r < rows && done; ++r) {
+        for (int r = 0; r < rows; ++r) {
             if (progress && r % 512 == 0 && !progress(r, rows)) {
                 done = false;
                 break;
@@ -110,6 +112,7 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
         throw;
     }
     check(workbook_close(book));
+    done = done && (!progress || progress(table.rowCount(), table.rowCount()));
     if (done)
         copyTo(QString::fromLocal8Bit(path), device);
     return done;

@@ -37,10 +37,11 @@ io::CellTable sample() {
                      {QStringLiteral("Vade Tarihi"), 65, {}},
                      {QStringLiteral("Kayıt"), 120, {}},
                      {QStringLiteral("Adet"), 40, {}}});
-    t.addRow({Cell::ofText(QStringLiteral("Çağrı Şişli İğdır Gök Öz Ünal ığüşöçİĞÜŞÖÇ")), Cell::ofNumber(1234.56),
-              Cell::ofDate(QDate(2024, 2, 29)), Cell::ofDateTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))),
-              Cell::ofNumber(7)});
-    t.addRow({Cell::ofText(QStringLiteral("plain")), Cell::empty(), Cell::empty(), Cell::empty(), Cell::ofNumber(-0.5)});
+    t.addRow({Cell::ofText(QStringLiteral("Çağrı Şişli İğdır Gök Öz Ünal ığüşöçİĞÜŞÖÇ")),
+              Cell::ofNumber(1234.56), Cell::ofDate(QDate(2024, 2, 29)),
+              Cell::ofDateTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))), Cell::ofNumber(7)});
+    t.addRow({Cell::ofText(QStringLiteral("plain")), Cell::empty(), Cell::empty(), Cell::empty(),
+              Cell::ofNumber(-0.5)});
     t.addRow({Cell::empty(), Cell::ofNumber(0.1 + 0.2)});
     return t;
 }
@@ -53,8 +54,9 @@ TEST_P(WorkbookTest, CellsReadBackAsTheirTypesWithTurkishLettersAndEmptyNulls) {
     const ReadSheet& s = sheets[0];
     EXPECT_EQ(s.name, QStringLiteral("Sayfa1"));
     ASSERT_GE(s.rows.size(), 4u);
-    EXPECT_EQ(s.row(0), (QStringList{QStringLiteral("Adı/Ünvanı"), QStringLiteral("Tutar"), QStringLiteral("Vade Tarihi"),
-                                     QStringLiteral("Kayıt"), QStringLiteral("Adet")}));
+    EXPECT_EQ(s.row(0),
+              (QStringList{QStringLiteral("Adı/Ünvanı"), QStringLiteral("Tutar"),
+                           QStringLiteral("Vade Tarihi"), QStringLiteral("Kayıt"), QStringLiteral("Adet")}));
     for (const ReadCell& caption : s.rows[0])
         EXPECT_EQ(caption.type, Type::Text);
 
@@ -108,14 +110,17 @@ TEST_P(WorkbookTest, StoppingTheProgressStopsTheWriterAndProgressRunsToTheTotal)
         total = all;
         return true;
     }));
-    EXPECT_GT(last, total / 2);
-    EXPECT_LE(last, total);
+    EXPECT_EQ(last, total);
 
     QBuffer stopped;
     stopped.open(QIODevice::ReadWrite);
     int calls = 0;
     EXPECT_FALSE(format(GetParam()).write(t, stopped, [&](qint64, qint64) { return ++calls < 3; }));
     EXPECT_EQ(calls, 3);
+    // Stopped at the very end, the workbook is still not done.
+    QBuffer late;
+    late.open(QIODevice::ReadWrite);
+    EXPECT_FALSE(format(GetParam()).write(t, late, [&](qint64 done, qint64 all) { return done < all; }));
 }
 
 // A device that takes a few bytes and then reports a full disk.
@@ -176,9 +181,10 @@ TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
 
 TEST(WorkbookFormats, DialogsListXlsFirstAndFindFormatsByFilterOrName) {
     EXPECT_EQ(io::writeFilters(), (QStringList{QStringLiteral("Microsoft Excel Belgesi (*.xls)"),
-                                              QStringLiteral("Excel Çalışma Kitabı (*.xlsx)")}));
+                                               QStringLiteral("Excel Çalışma Kitabı (*.xlsx)")}));
     EXPECT_EQ(io::workbookFormats().front().extension, QStringLiteral("xls"));
-    EXPECT_EQ(io::formatOfFilter(QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"))->extension, QStringLiteral("xlsx"));
+    EXPECT_EQ(io::formatOfFilter(QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"))->extension,
+              QStringLiteral("xlsx"));
     EXPECT_EQ(io::formatOfFilter(QStringLiteral("Tüm dosyalar (*)")), nullptr);
     EXPECT_EQ(io::formatOfFile(QStringLiteral("/a/b.Liste.XLS"))->extension, QStringLiteral("xls"));
     EXPECT_EQ(io::formatOfFile(QStringLiteral("/a.xlsx/b")), nullptr);
@@ -189,10 +195,8 @@ TEST(ExcelSerial, DaysCountAsExcelCountsThemAndComeBack) {
         QDateTime when;
         double serial;
     } cases[] = {
-        {{QDate(1900, 1, 1), QTime(0, 0)}, 1},
-        {{QDate(1900, 2, 28), QTime(0, 0)}, 59},
-        {{QDate(1900, 3, 1), QTime(0, 0)}, 61},
-        {{QDate(2024, 2, 29), QTime(12, 0)}, 45351.5},
+        {{QDate(1900, 1, 1), QTime(0, 0)}, 1},          {{QDate(1900, 2, 28), QTime(0, 0)}, 59},
+        {{QDate(1900, 3, 1), QTime(0, 0)}, 61},         {{QDate(2024, 2, 29), QTime(12, 0)}, 45351.5},
         {{QDate(2026, 12, 13), QTime(6, 0)}, 46369.25},
     };
     for (const Case& c : cases) {
