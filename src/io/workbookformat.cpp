@@ -26,6 +26,10 @@ QStringList filters(bool (WorkbookFormat::*can)() const) {
 
 } // namespace
 
+WorkbookError WorkbookError::writeFailed(const QString& reason) {
+    return WorkbookError(QStringLiteral("Dosyaya yazılamadı: %1").arg(reason).toStdString());
+}
+
 QString WorkbookFormat::filter() const {
     return QStringLiteral("%1 (*.%2)").arg(description, extension);
 }

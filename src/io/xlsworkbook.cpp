@@ -6,8 +6,6 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-utils.h>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -100,8 +98,8 @@ private:
     std::vector<quint8> data_;
 };
 
-QString failure(QIODevice& device) {
-    return QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(device.errorString());
+WorkbookError failure(QIODevice& device) {
+    return WorkbookError::writeFailed(device.errorString());
 }
 
 // The workbook stream: records go through a buffer; the position counts every
@@ -113,9 +111,8 @@ public:
     qint64 pos() const { return written_ + static_cast<qint64>(buffer_.size()); }
 
     void record(quint16 id, const Bytes& body) {
-        Bytes head;
-        head.u16(id).u16(static_cast<quint16>(body.size()));
-        put(head.data(), head.size());
+        const quint16 head[2] = {id, static_cast<quint16>(body.size())};
+        put(reinterpret_cast<const quint8*>(head), sizeof head);
         put(body.data(), body.size());
     }
 
@@ -124,14 +121,14 @@ public:
         if (!gsf_output_seek(out_, at, G_SEEK_SET) ||
             !gsf_output_write(out_, 4, reinterpret_cast<guint8*>(&value)) ||
             !gsf_output_seek(out_, written_, G_SEEK_SET) || deviceFailed(sink_))
-            throw WorkbookError(failure(device_).toStdString());
+            throw failure(device_);
     }
 
     void flush() {
         if (buffer_.empty())
             return;
         if (!gsf_output_write(out_, buffer_.size(), buffer_.data()) || deviceFailed(sink_))
-            throw WorkbookError(failure(device_).toStdString());
+            throw failure(device_);
         written_ += static_cast<qint64>(buffer_.size());
         buffer_.clear();
     }
@@ -380,7 +377,8 @@ private:
     void writeRow(quint16 at, int row) {
         for (quint16 c = 0; c < static_cast<quint16>(columns_.size()); ++c) {
             const Cell cell = table_.cell(row, c);
-            Bytes b;
+            Bytes& b = cell_;
+            b.clear();
             b.u16(at).u16(c);
             switch (cell.type) {
             case Cell::Type::Empty:
@@ -408,6 +406,7 @@ private:
     Stream& stream_;
     const Progress& progress_;
     std::map<QString, quint16> numberFormats_;
+    Bytes cell_; // one cell's record, reused
     int sheets_ = 1;
     qint64 total_ = 0;
     quint32 nextString_ = 0;
@@ -426,13 +425,13 @@ bool writeXls(const Table& table, QIODevice& device, const Progress& progress) {
     GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
     GPtr<GsfOutput> workbook(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
     if (!workbook)
-        throw WorkbookError(failure(device).toStdString());
+        throw failure(device);
     Stream stream(workbook.get(), sink.get(), device);
     const bool done = XlsWriter(table, stream, progress).write();
     const bool closed = gsf_output_close(workbook.get()) && gsf_output_close(GSF_OUTPUT(ole.get())) &&
                         (gsf_output_is_closed(sink.get()) || gsf_output_close(sink.get()));
     if (!closed || deviceFailed(sink.get()))
-        throw WorkbookError(failure(device).toStdString());
+        throw failure(device);
     return done;
 }
 

@@ -2,7 +2,6 @@
 
 #include <xlsxwriter.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,8 +12,7 @@ namespace io {
 namespace {
 
 [[noreturn]] void fail(const QString& reason) {
-    throw WorkbookError(
-        QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
+    throw WorkbookError::writeFailed(reason);
 }
 
 void check(lxw_error error) {
