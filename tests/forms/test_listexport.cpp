@@ -19,13 +19,6 @@ QString iso(const QDate& d) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QStringList strings(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* t : items)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 QByteArray contents(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -44,6 +37,12 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QString path(const char* name) const { return out.filePath(QLatin1String(name)); }
+    // "liste.xls" as an earlier export left it.
+    void writeOldFile() {
+        QFile old(path("liste.xls"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
     // What else lies in the output folder: a temporary left behind shows here.
     QStringList files() const { return QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
     static size_t at(const ReadSheet& sheet, const char* caption) {
@@ -69,7 +68,7 @@ TEST_F(ListExportTest, TheButtonWritesTheListAsShownWithNativeCellsAndTheFooterT
     EXPECT_TRUE(boxes.asked().empty());
     ASSERT_EQ(dialogs.asked().size(), 1u);
     EXPECT_EQ(dialogs.asked()[0].filters,
-              strings({"Microsoft Excel Belgesi (*.xls)", "Excel Çalışma Kitabı (*.xlsx)"}));
+              texts({"Microsoft Excel Belgesi (*.xls)", "Excel Çalışma Kitabı (*.xlsx)"}));
     EXPECT_EQ(dialogs.asked()[0].defaultSuffix, QStringLiteral("xls"));
     // A name without extension gets ".xls"; nothing else is left beside it.
     EXPECT_EQ(files(), QStringList{QStringLiteral("liste.xls")});
@@ -78,9 +77,9 @@ TEST_F(ListExportTest, TheButtonWritesTheListAsShownWithNativeCellsAndTheFooterT
     ASSERT_EQ(sheets.size(), 1u);
     const ReadSheet& s = sheets[0];
     EXPECT_EQ(s.row(0),
-              strings({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
-                       "Cep Telefonu", "Tutar", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
-                       "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
+              texts({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
+                     "Cep Telefonu", "Tutar", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
+                     "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
     ASSERT_EQ(s.rows.size(), 6u); // captions, four rows, totals
     const size_t kodu = at(s, "Müşteri Kodu"), name = at(s, "Adı/Ünvanı"), tutar = at(s, "Tutar"),
                  vade = at(s, "Vade Tarihi"), tel = at(s, "Cep Telefonu"), promise = at(s, "Ödeme Sözü"),
@@ -113,7 +112,7 @@ TEST_F(ListExportTest, MovedHiddenFilteredAndSortedColumnsAreWrittenAsShown) {
     view().setColumnPosition(column("KODU"), 1, 0);
     view().setFilter(column("ADI_UNVANI"), QStringLiteral("%Ltd"));
     view().clickCaption(column("KODU"));
-    ASSERT_EQ(codes(), strings({"A2", "A5"}));
+    ASSERT_EQ(codes(), texts({"A2", "A5"}));
 
     dialogs.setNextAnswer(path("liste"), QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"));
     pressExport();
@@ -122,7 +121,7 @@ TEST_F(ListExportTest, MovedHiddenFilteredAndSortedColumnsAreWrittenAsShown) {
     ASSERT_EQ(sheets.size(), 1u);
     const ReadSheet& s = sheets[0];
     const QStringList header = s.row(0);
-    EXPECT_EQ(header.first(3), strings({"Müşteri Kodu", "E.Türü", "Evrak No"}));
+    EXPECT_EQ(header.first(3), texts({"Müşteri Kodu", "E.Türü", "Evrak No"}));
     EXPECT_FALSE(header.contains(QStringLiteral("Cep Telefonu")));
     EXPECT_EQ(header.size(), 15);
     ASSERT_EQ(s.rows.size(), 4u);
@@ -146,10 +145,7 @@ TEST_F(ListExportTest, CancellingTheDialogWritesNothing) {
 
 TEST_F(ListExportTest, AnExistingFileIsReplacedWithoutAsking) {
     showPage();
-    QFile old(path("liste.xls"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("eski");
-    old.close();
+    writeOldFile();
     dialogs.setNextAnswer(path("liste.xls"));
     pressExport();
     EXPECT_TRUE(boxes.asked().empty());
@@ -182,10 +178,7 @@ TEST_F(ListExportTest, ATargetThatCannotBeWrittenShowsTheExportErrorAndLeavesThe
 
 TEST_F(ListExportTest, CancellingTheProgressLeavesTheOldFileAndNoTemporary) {
     showPage();
-    QFile old(path("liste.xls"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("eski");
-    old.close();
+    writeOldFile();
     dialogs.setNextAnswer(path("liste.xls"));
     bool cancelled = false;
     // The progress shows at once here; "İptal" is pressed as soon as it is up.
