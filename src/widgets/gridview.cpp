@@ -467,7 +467,13 @@ void GridView::updateFooters() {
         const GridColumn& col = columnAt(c);
         if (col.summary == Summary::None)
             continue;
-        const double total = *footerTotal(c);
+        double total = 0;
+        if (col.summary == Summary::Count) {
+            total = rows_->rowCount();
+        } else {
+            for (const int row : rows_->shownRows())
+                total += model_->value(row, c).toDouble();
+        }
         const QString text = col.summaryFormat.isEmpty() ? QString::number(total)
                                                          : core::formatFloat(col.summaryFormat, total);
         totals[tableOf(listIndex(c)) == pinned_][c] = {col.caption, text};
