@@ -13,6 +13,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 QString iso(const QDate& d) {
@@ -174,6 +177,45 @@ TEST_F(ListExportTest, ATargetThatCannotBeWrittenShowsTheExportErrorAndLeavesThe
     }
     EXPECT_EQ(files(), QStringList{QStringLiteral("klasor.xls")});
     EXPECT_TRUE(QFileInfo(path("klasor.xls")).isDir());
+}
+
+// A disk that fills up: files may not grow past a few bytes while it lives.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit small = previous_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+TEST_F(ListExportTest, AFullDiskShowsTheWriteErrorAndLeavesTheOldFileAndNoTemporary) {
+    showPage();
+    writeOldFile();
+    for (const char* name : {"liste.xls", "liste.xlsx"}) {
+        boxes.clear();
+        dialogs.setNextAnswer(path(name));
+        {
+            FullDisk full(1500);
+            pressExport();
+        }
+        ASSERT_EQ(boxes.asked().size(), 1u) << name;
+        EXPECT_EQ(boxes.asked()[0].text.section(u'\n', 0, 0), QStringLiteral("XLS dosyayı kaydederken hata"));
+    }
+    EXPECT_EQ(contents(path("liste.xls")), QByteArray("eski"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("liste.xls")});
 }
 
 TEST_F(ListExportTest, CancellingTheProgressLeavesTheOldFileAndNoTemporary) {
