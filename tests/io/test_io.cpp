@@ -160,19 +160,28 @@ TEST_P(WorkbookTest, AFailingDeviceIsAnErrorWithItsReason) {
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xls", "xlsx"));
 
 TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
-    io::CellTable t({{QStringLiteral("Sıra"), 50, {}}, {QStringLiteral("Kod"), 50, {}}});
+    // Repeated texts share table entries; those first met late, when no more
+    // are shared, and texts met once each go on regardless.
+    io::CellTable t({{QStringLiteral("Sıra"), 50, {}}, {QStringLiteral("Kod"), 50, {}}, {QString(), 50, {}}});
     const int rows = 2 * io::kXlsRowsPerSheet + 3;
+    const auto kind = [](int i) {
+        return i >= 100'000 ? QStringLiteral("Geç ğ")
+               : i % 2      ? QStringLiteral("Senet")
+                            : QStringLiteral("Çek");
+    };
     for (int i = 0; i < rows; ++i)
-        t.addRow({Cell::ofNumber(i), Cell::ofText(QStringLiteral("K%1").arg(i))});
+        t.addRow({Cell::ofNumber(i), Cell::ofText(QStringLiteral("K%1").arg(i)), Cell::ofText(kind(i))});
     const auto sheets = roundTrip(format("xls"), t);
     ASSERT_EQ(sheets.size(), 3u);
     int next = 0;
     for (size_t s = 0; s < sheets.size(); ++s) {
         EXPECT_EQ(sheets[s].name, QStringLiteral("Sayfa%1").arg(s + 1));
-        EXPECT_EQ(sheets[s].row(0), (QStringList{QStringLiteral("Sıra"), QStringLiteral("Kod")}));
+        EXPECT_EQ(sheets[s].row(0), (QStringList{QStringLiteral("Sıra"), QStringLiteral("Kod"), QString()}));
+        EXPECT_TRUE(sheets[s].at(0, 2).isEmpty());
         for (size_t r = 1; r < sheets[s].rows.size(); ++r, ++next) {
             ASSERT_EQ(sheets[s].at(r, 0).number, next);
             ASSERT_EQ(sheets[s].at(r, 1).text, QStringLiteral("K%1").arg(next));
+            ASSERT_EQ(sheets[s].at(r, 2).text, kind(next)) << next;
         }
     }
     EXPECT_EQ(sheets[0].rows.size(), 65'536u);
