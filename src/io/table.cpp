@@ -20,10 +20,6 @@ Cell Cell::ofDateTime(const QDateTime& when) {
     return {Type::DateTime, excelSerial(when), {}};
 }
 
-QDateTime Cell::toDateTime() const {
-    return fromExcelSerial(number);
-}
-
 double excelSerial(const QDateTime& when) {
     auto days = static_cast<double>(kEpoch.daysTo(when.date()));
     if (days < 61)

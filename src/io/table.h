@@ -23,15 +23,11 @@ struct Cell {
     static Cell ofNumber(double value) { return {Type::Number, value, {}}; }
     static Cell ofDate(const QDate& date);
     static Cell ofDateTime(const QDateTime& when);
-
-    // The date or date-time a Date or DateTime cell holds.
-    QDateTime toDateTime() const;
-
-    bool operator==(const Cell&) const = default;
 };
 
-// Excel's day number of a moment and back; whole days before 1 March 1900
-// follow Excel's count, which has a 29 February 1900.
+// Excel's day number of a moment and back (readers turn date cells into
+// dates with it); days before 1 March 1900 follow Excel's count, which has a
+// 29 February 1900.
 double excelSerial(const QDateTime& when);
 QDateTime fromExcelSerial(double serial);
 

@@ -6,8 +6,6 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-utils.h>
 
-#include <QHash>
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -182,10 +180,11 @@ public:
     }
 
     // Writes the last record, the counts at the table's head (cells that name
-    // a string, strings) and the index Excel uses to find strings.
-    void finish(qint64 countsAt, quint32 references) {
+    // a string: one for each entry and the further sheets' captions; entries)
+    // and the index Excel uses to find strings.
+    void finish(qint64 countsAt, quint32 repeatedCaptions) {
         stream_.record(id_, record_);
-        stream_.patch(countsAt, references);
+        stream_.patch(countsAt, count_ + repeatedCaptions);
         stream_.patch(countsAt + 4, count_);
         // At most 128 buckets, each a whole number of the ones recorded.
         const size_t step = std::max<size_t>(1, (buckets_.size() + 127) / 128);
@@ -235,41 +234,9 @@ Bytes xf(quint16 font, quint16 format, bool style, quint8 used) {
 }
 
 // Longer texts do not fit in a cell.
-QString clipped(const QString& text) {
-    return text.size() > kMaxText ? text.first(kMaxText) : text;
+QStringView clipped(const QString& text) {
+    return QStringView(text).first(std::min<qsizetype>(text.size(), kMaxText));
 }
-
-// Which string table entry a text is. Repeated texts share one; past
-// kShared distinct texts each further one gets an entry of its own, which
-// keeps the memory bounded. The first pass assigns entries as it meets the
-// texts, the second meets them in the same order and replays that.
-class StringIndex {
-public:
-    // fresh: the table must add the text as a new entry.
-    quint32 assign(const QString& text, bool& fresh) {
-        if (const auto it = known_.constFind(text); it != known_.cend()) {
-            fresh = false;
-            return *it;
-        }
-        fresh = true;
-        if (known_.size() < kShared)
-            known_.insert(text, next_);
-        return next_++;
-    }
-    void rewind() { next_ = 0; }
-    quint32 replay(const QString& text) {
-        if (const auto it = known_.constFind(text); it != known_.cend()) {
-            next_ += *it == next_;
-            return *it;
-        }
-        return next_++;
-    }
-
-private:
-    static constexpr qsizetype kShared = 1 << 16;
-    QHash<QString, quint32> known_;
-    quint32 next_ = 0;
-};
 
 QString sheetName(int index) {
     return QStringLiteral("Sayfa%1").arg(index + 1);
@@ -282,6 +249,8 @@ public:
         const int rows = table.rowCount();
         sheets_ = std::max(1, (rows + kXlsRowsPerSheet - 1) / kXlsRowsPerSheet);
         total_ = 2 * static_cast<qint64>(rows);
+        for (const Column& c : columns_)
+            captionEntry_.push_back(c.caption.isEmpty() ? -1 : static_cast<int>(nextString_++));
         for (const Column& c : columns_)
             if (!c.numberFormat.isEmpty() && !numberFormats_.contains(c.numberFormat))
                 numberFormats_.emplace(c.numberFormat, static_cast<quint16>(164 + numberFormats_.size()));
@@ -345,32 +314,23 @@ private:
         }
 
         const qint64 countsAt = stream_.pos() + 4;
-        // The captions first, as every sheet's header row names them.
+        // The captions first, as every sheet's header row names them; then
+        // each text cell's own entry, in the order the sheets name them.
         StringTable strings(stream_);
-        quint32 references = 0;
-        const auto add = [&](const QString& text) {
-            bool fresh = false;
-            const QString clip = clipped(text);
-            strings_.assign(clip, fresh);
-            if (fresh)
-                strings.add(clip);
-            ++references;
-        };
         for (const Column& c : columns_)
             if (!c.caption.isEmpty())
-                add(c.caption);
-        references *= static_cast<quint32>(sheets_);
+                strings.add(clipped(c.caption));
         for (int r = 0; r < table_.rowCount(); ++r) {
             if (!tick(r))
                 return false;
             for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
                 const Cell cell = table_.cell(r, c);
                 if (cell.type == Cell::Type::Text && !cell.text.isEmpty())
-                    add(cell.text);
+                    strings.add(clipped(cell.text));
             }
         }
-        strings.finish(countsAt, references);
-        strings_.rewind();
+        // nextString_ counts the captions until the sheets number the cells after them.
+        strings.finish(countsAt, nextString_ * static_cast<quint32>(sheets_ - 1));
         stream_.record(kEof, Bytes());
         return tick(table_.rowCount(), true);
     }
@@ -403,9 +363,9 @@ private:
             for (quint32 r = block; r < end; ++r) {
                 if (r == 0) {
                     for (quint16 c = 0; c < width; ++c)
-                        if (!columns_[c].caption.isEmpty())
+                        if (captionEntry_[c] >= 0)
                             stream_.record(kLabelSst, Bytes().u16(0).u16(c).u16(kHeaderXf).u32(
-                                                          strings_.replay(clipped(columns_[c].caption))));
+                                                          static_cast<quint32>(captionEntry_[c])));
                     continue;
                 }
                 const int row = first + static_cast<int>(r) - 1;
@@ -432,7 +392,7 @@ private:
                 continue;
             case Cell::Type::Text:
                 if (!cell.text.isEmpty())
-                    stream_.record(kLabelSst, b.u16(kCellXf).u32(strings_.replay(clipped(cell.text))));
+                    stream_.record(kLabelSst, b.u16(kCellXf).u32(nextString_++));
                 continue;
             case Cell::Type::Number:
                 b.u16(numberXf(columns_[c]));
@@ -456,7 +416,8 @@ private:
     Bytes cell_; // one cell's record, reused
     int sheets_ = 1;
     qint64 total_ = 0;
-    StringIndex strings_;
+    std::vector<int> captionEntry_; // -1 for an empty caption
+    quint32 nextString_ = 0;
 };
 
 struct Unref {
