@@ -109,19 +109,6 @@ void writeNoteAndPromise() {
     dm.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), QStringLiteral("ÖDEME SÖZÜ"));
 }
 
-QString ms(const Timing& t) {
-    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
-}
-
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
-}
-
 struct CardTimes {
     Timing add, open, noteOnNew;
 };
@@ -129,9 +116,7 @@ struct CardTimes {
 // The card on one company: the list holds a single receivable for "Düzenle".
 CardTimes cardTimes(const QString& company, const QString& appDir) {
     data::TFrm_DataModule dm;
-    dm.Database.setDatabaseName(company);
-    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
-    dm.Database.connect();
+    connectAsAdmin(dm.Database, company);
     dm.Tbl_Cari_Liste.setSelectSql({QStringLiteral("SELECT BELVOR.* FROM BELVOR WHERE ID = 1")});
     dm.Tbl_Cari_Liste.open();
 
@@ -180,9 +165,7 @@ int main(int argc, char** argv) {
 
     // "Kaydet" against the list button, the default list shown.
     data::TFrm_DataModule dm;
-    dm.Database.setDatabaseName(companies.big);
-    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
-    dm.Database.connect();
+    connectAsAdmin(dm.Database, companies.big);
     forms::ListPage page(appDir.path());
     page.resize(1600, 900);
     page.show();

@@ -36,9 +36,7 @@ QString defaultConditions() {
 
 std::unique_ptr<data::TFrm_DataModule> connectCompany(const QString& file) {
     auto module = std::make_unique<data::TFrm_DataModule>();
-    module->Database.setDatabaseName(file);
-    module->Database.setCredentials(kAdmin.user, kAdmin.password);
-    module->Database.connect();
+    connectAsAdmin(module->Database, file);
     return module;
 }
 

@@ -3,11 +3,11 @@
 // fetch of the same select, one keystroke in the filter row, one click on a
 // column caption, and the peak memory with the whole list loaded.
 #include "companies.h"
+#include "listbench.h"
 #include "measure.h"
 
 #include "data/datamodul.h"
 #include "forms/mainwindow/listpage.h"
-#include "widgets/dbedits.h"
 #include "widgets/gridheader.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
@@ -24,19 +24,6 @@ const int kSmall = 1000;
 const int kRuns = 5;
 const int kKeys = 21;
 
-QString ms(const Timing& t) {
-    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
-}
-
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,9 +35,7 @@ int main(int argc, char** argv) {
     const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
 
     data::TFrm_DataModule dm;
-    dm.Database.setDatabaseName(companies.big);
-    dm.Database.setCredentials(kAdmin.user, kAdmin.password);
-    dm.Database.connect();
+    connectAsAdmin(dm.Database, companies.big);
 
     QTemporaryDir appDir;
     forms::ListPage page(appDir.path());
@@ -59,20 +44,12 @@ int main(int argc, char** argv) {
     widgets::GridView& view = page.listView();
     const int defaultRows = view.rowCount();
 
-    // "Tümü" and no due date: every receivable.
-    auto* kapandi = page.findChild<widgets::LookupComboBox*>(QStringLiteral("KAPANDI"));
-    kapandi->setFocus();
-    QTest::keyClick(kapandi, Qt::Key_Down);
-    auto* vt = page.findChild<widgets::DateEdit*>(QStringLiteral("VT"));
-    vt->setFocus();
-    QTest::keyClick(vt, Qt::Key_Delete);
-
+    listEveryReceivable(page);
     // Press to every row shown with the totals painted.
     const auto press = [&] {
         page.cxButton1Click();
         view.repaint();
     };
-    press();
     const int allRows = view.rowCount();
     const QString sum = view.footerText(view.columnIndex(QStringLiteral("TUTAR")));
     const QString count = view.footerText(view.columnIndex(QStringLiteral("EVRAK_TURU")));

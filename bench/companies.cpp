@@ -23,9 +23,7 @@ bool inCatalogue(const data::DatabaseFolder& folder, const QString& code) {
 
 int receivables(const QString& file) {
     db::Database database;
-    database.setDatabaseName(file);
-    database.setCredentials(kAdmin.user, kAdmin.password);
-    database.connect();
+    connectAsAdmin(database, file);
     db::Transaction tra(database);
     db::DataSet ds(tra);
     ds.setSelectSql({QStringLiteral("SELECT COUNT(*) FROM BELVOR")});
@@ -64,4 +62,10 @@ BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCo
         dbFolder.create(false);
     return {ensureCompany(dbFolder, QStringLiteral("BUYUK"), bigCount),
             ensureCompany(dbFolder, QStringLiteral("KUCUK"), smallCount)};
+}
+
+void connectAsAdmin(db::Database& database, const QString& file) {
+    database.setDatabaseName(file);
+    database.setCredentials(kAdmin.user, kAdmin.password);
+    database.connect();
 }

@@ -30,3 +30,10 @@ int rawFetchAll(db::Transaction& tra, const QString& sql);
 // Peak resident memory of the process (VmHWM) in megabytes; resetPeak starts a new peak.
 double peakMegabytes();
 void resetPeak();
+
+// A time as "processor (wall) ms".
+QString ms(const Timing& t);
+// One line of a result table: what was measured, its value and the goal.
+void line(const QString& what, const QString& value, const QString& goal);
+// The goal followed by whether it was met.
+QString verdict(bool met, const QString& goal);

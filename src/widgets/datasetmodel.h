@@ -38,6 +38,9 @@ public:
     // A value shown as a cell of the column would show it.
     QString format(int column, const QVariant& value) const;
     bool isNumeric(int column) const;
+    // The field's kind, and the pattern of its numbers (",0.00"; empty for whole numbers).
+    db::Kind kind(int column) const { return columns_[static_cast<size_t>(column)].kind; }
+    const QString& numberFormat(int column) const { return columns_[static_cast<size_t>(column)].numberFormat; }
     bool isDateLike(int column) const;
 
 signals:

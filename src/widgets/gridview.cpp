@@ -436,6 +436,29 @@ QString GridView::footerText(int index) const {
     return label ? label->text() : QString();
 }
 
+std::vector<int> GridView::shownModelColumns() const {
+    std::vector<int> out;
+    for (const GridTable* t : {main_, pinned_}) {
+        const GridHeader& h = t->header();
+        for (int v = 0; v < h.count(); ++v)
+            if (const int c = h.logicalIndex(v); shownIn(*t, c))
+                out.push_back(c);
+    }
+    return out;
+}
+
+std::optional<double> GridView::footerTotal(int modelColumn) const {
+    const Summary summary = columnAt(modelColumn).summary;
+    if (summary == Summary::None || !rows_)
+        return std::nullopt;
+    if (summary == Summary::Count)
+        return rows_->rowCount();
+    double total = 0;
+    for (const int row : rows_->shownRows())
+        total += model_->value(row, modelColumn).toDouble();
+    return total;
+}
+
 void GridView::updateFooters() {
     if (!rows_)
         return;

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -84,6 +85,10 @@ public:
     // The cell's text when the column is too narrow to show it all, else empty.
     QString cellHint(int row, int index) const;
     QString footerText(int index) const;
+    // The model columns shown, left to right as on the screen, the pinned band's last.
+    std::vector<int> shownModelColumns() const;
+    // The footer total of a model column over the rows shown; none without a summary.
+    std::optional<double> footerTotal(int modelColumn) const;
 
     // The table that shows a column (the pinned band's or the scrolling one).
     GridTable* tableOf(int index) const;

@@ -7,10 +7,20 @@
 #include "widgets/gridview.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+
+// A list of UTF-8 texts.
+inline QStringList texts(std::initializer_list<const char*> items) {
+    QStringList out;
+    for (const char* t : items)
+        out << QString::fromUtf8(t);
+    return out;
+}
 
 namespace widgets {
 class DateEdit;

@@ -23,13 +23,6 @@
 
 namespace {
 
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* t : items)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 QString defaultQuery(const QDate& today) {
     return QStringLiteral(
                "SELECT BELVOR.*,SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "data/datamodul.h"
+#include "forms/common/gridexport.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
@@ -157,11 +158,18 @@ QWidget* ListPage::buildCommandStrip() {
     connect(cxButton2, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { cxButton2Click(); }); });
 
+    cxButton26 = new QPushButton(QStringLiteral("Excel'e Aktar >>"));
+    cxButton26->setObjectName(QStringLiteral("cxButton26"));
+    cxButton26->setAccessibleName(cxButton26->text());
+    connect(cxButton26, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { exportGrid(this, *cxGridDBBandedTableView1); }); });
+
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(cxButton7);
     row->addWidget(hint, 1);
     row->addWidget(cxButton2);
+    row->addWidget(cxButton26);
     return strip;
 }
 

@@ -63,6 +63,7 @@ private:
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton7 = nullptr;
     QPushButton* cxButton2 = nullptr;
+    QPushButton* cxButton26 = nullptr;
     widgets::GridView* cxGridDBBandedTableView1 = nullptr;
 };
 

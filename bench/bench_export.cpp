@@ -1,0 +1,95 @@
+// bench_export [FOLDER]: the list's "Excel'e Aktar >>" on a company of 100,000
+// receivables with every receivable listed: .xls and .xlsx each against the
+// list button over the same rows, and the memory the export takes above the
+// loaded list.
+#include "companies.h"
+#include "listbench.h"
+#include "measure.h"
+
+#include "data/datamodul.h"
+#include "forms/common/gridexport.h"
+#include "forms/mainwindow/listpage.h"
+#include "platform/filedialog.h"
+#include "widgets/gridview.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+const int kBig = 100000;
+const int kSmall = 1000;
+const int kRuns = 3;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
+    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+
+    data::TFrm_DataModule dm;
+    connectAsAdmin(dm.Database, companies.big);
+
+    QTemporaryDir appDir;
+    forms::ListPage page(appDir.path());
+    page.resize(1600, 900);
+    page.show();
+    widgets::GridView& view = page.listView();
+
+    listEveryReceivable(page);
+    const auto press = [&] {
+        page.cxButton1Click();
+        view.repaint();
+    };
+    const int rows = view.rowCount();
+
+    QTemporaryDir out;
+    platform::FileDialogScript dialogs;
+    const auto exportTo = [&](const QString& name) {
+        return [&, name] {
+            dialogs.setNextAnswer(out.filePath(name));
+            if (forms::exportGrid(&page, view).isEmpty())
+                std::fprintf(stderr, "dışa aktarma yazmadı\n");
+        };
+    };
+
+    // Memory first, from a fresh peak with the list loaded.
+    double above[2] = {};
+    const QString names[2] = {QStringLiteral("liste.xls"), QStringLiteral("liste.xlsx")};
+    for (int i = 0; i < 2; ++i) {
+        resetPeak();
+        const double base = peakMegabytes();
+        exportTo(names[i])();
+        above[i] = peakMegabytes() - base;
+    }
+    const auto [listXls, xls] = timePair(kRuns, press, exportTo(names[0]));
+    const auto [listXlsx, xlsx] = timePair(kRuns, press, exportTo(names[1]));
+
+    std::printf("\n%d alacak, tümü listede: %d satır. Medyanlar, %d ölçüm.\n", kBig, rows, kRuns);
+    std::printf(".xls %.1f MB, .xlsx %.1f MB.\n\n", QFileInfo(out.filePath(names[0])).size() / 1e6,
+                QFileInfo(out.filePath(names[1])).size() / 1e6);
+    line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
+    line(QStringLiteral("Kayıt Listele, tüm satırlar"), ms(listXls), QString());
+    line(QStringLiteral("Excel'e Aktar, .xls"), ms(xls), QString());
+    const double ratioXls = xls.cpu / listXls.cpu;
+    line(QStringLiteral("oran .xls / liste"), QString::number(ratioXls, 'f', 2),
+         verdict(ratioXls <= 1.0, QStringLiteral("≤ 1,0")));
+    line(QStringLiteral("Excel'e Aktar, .xlsx"), ms(xlsx), QString());
+    const double ratioXlsx = xlsx.cpu / listXlsx.cpu;
+    line(QStringLiteral("oran .xlsx / liste"), QString::number(ratioXlsx, 'f', 2),
+         verdict(ratioXlsx <= 1.0, QStringLiteral("≤ 1,0")));
+    for (int i = 0; i < 2; ++i)
+        line(QStringLiteral("bellek, yüklü listenin üstünde: ") + names[i],
+             QStringLiteral("%1 MB").arg(above[i], 0, 'f', 1),
+             verdict(above[i] < 100, QStringLiteral("< 100 MB")));
+    page.close();
+    dm.Database.disconnect();
+    return 0;
+}

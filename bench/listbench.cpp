@@ -1,0 +1,18 @@
+#include "listbench.h"
+
+#include "forms/mainwindow/listpage.h"
+#include "widgets/dbedits.h"
+#include "widgets/gridview.h"
+
+#include <QTest>
+
+void listEveryReceivable(forms::ListPage& page) {
+    auto* kapandi = page.findChild<widgets::LookupComboBox*>(QStringLiteral("KAPANDI"));
+    kapandi->setFocus();
+    QTest::keyClick(kapandi, Qt::Key_Down);
+    auto* vt = page.findChild<widgets::DateEdit*>(QStringLiteral("VT"));
+    vt->setFocus();
+    QTest::keyClick(vt, Qt::Key_Delete);
+    page.cxButton1Click();
+    page.listView().repaint();
+}

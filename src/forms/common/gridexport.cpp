@@ -1,0 +1,81 @@
+#include "forms/common/gridexport.h"
+
+#include "core/formats.h"
+#include "forms/common/gridsheet.h"
+#include "io/workbookformat.h"
+#include "platform/componenttexts.h"
+#include "platform/filedialog.h"
+#include "widgets/gridview.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+namespace forms {
+
+namespace {
+
+[[noreturn]] void fail(const char* key, const QString& reason) {
+    throw std::runtime_error((platform::componentText(key) + u'\n' + reason).toStdString());
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressDelayMs) {
+    const platform::SaveFileAnswer answer =
+        platform::saveFileName(parent, {QString(), io::writeFilters(), QStringLiteral("xls")});
+    if (answer.fileName.isEmpty())
+        return {};
+    // The name's extension decides; a name of another kind is written as its filter says.
+    const io::WorkbookFormat* format = io::formatOfFile(answer.fileName);
+    if (!format || !format->canWrite())
+        format = io::formatOfFilter(answer.filter);
+    if (!format || !format->canWrite())
+        format = &io::workbookFormats().front();
+
+    const GridSheet sheet(view);
+    QSaveFile file(answer.fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail("QuantumGrid.CantCreateExportOutputFile", file.errorString());
+
+    WaitCursor wait;
+    QProgressDialog progress(
+        QStringLiteral("%1 satır yazılıyor...").arg(core::formatFloat(QStringLiteral(",0"), view.rowCount())),
+        QStringLiteral("İptal"), 0, 1000, parent);
+    progress.setWindowTitle(QApplication::applicationName());
+    progress.setAccessibleName(progress.labelText());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setMinimumDuration(progressDelayMs);
+    progress.setValue(0);
+    bool written = false;
+    try {
+        written = format->write(sheet, file, [&progress](qint64 done, qint64 total) {
+            progress.setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
+            return !progress.wasCanceled();
+        });
+    } catch (const io::WorkbookError& e) {
+        file.cancelWriting();
+        fail("GridExport.WorkbookWrite", QString::fromUtf8(e.what()));
+    }
+    if (!written) {
+        file.cancelWriting();
+        return {};
+    }
+    if (!file.commit())
+        fail("GridExport.WorkbookWrite", file.errorString());
+    return answer.fileName;
+}
+
+} // namespace forms

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace io {
+
+// One cell of a workbook; an empty text is written as an empty cell, as the
+// list shows no difference. Dates and date-times are kept as Excel's day numbers
+// (1900 system, fractions for the time of day), as workbooks store them.
+struct Cell {
+    enum class Type : unsigned char { Empty, Text, Number, Date, DateTime };
+
+    Type type = Type::Empty;
+    double number = 0;
+    QString text;
+
+    static Cell empty() { return {}; }
+    static Cell ofText(QString text) { return {Type::Text, 0, std::move(text)}; }
+    static Cell ofNumber(double value) { return {Type::Number, value, {}}; }
+    static Cell ofDate(const QDate& date);
+    static Cell ofDateTime(const QDateTime& when);
+};
+
+// Excel's day number of a moment and back (readers turn date cells into
+// dates with it); days before 1 March 1900 follow Excel's count, which has a
+// 29 February 1900.
+double excelSerial(const QDateTime& when);
+QDateTime fromExcelSerial(double serial);
+
+// A column: its caption in the header row, its width in pixels of the list
+// that was written and the display format of its Number cells ("#,##0.00";
+// empty for the general format).
+struct Column {
+    QString caption;
+    int width = 64;
+    QString numberFormat;
+};
+
+// What a workbook writer writes: captions and rows of cells, read by row and
+// column as often as the writer needs them. The list exports through a view
+// over its grid, so that nothing is copied.
+class Table {
+public:
+    virtual ~Table() = default;
+    virtual const std::vector<Column>& columns() const = 0;
+    virtual int rowCount() const = 0;
+    virtual Cell cell(int row, int column) const = 0;
+};
+
+// A table held in memory.
+class CellTable : public Table {
+public:
+    explicit CellTable(std::vector<Column> columns = {}) : columns_(std::move(columns)) {}
+
+    const std::vector<Column>& columns() const override { return columns_; }
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    Cell cell(int row, int column) const override;
+
+    // A row shorter than the columns reads as empty cells at its end.
+    void addRow(std::vector<Cell> cells) { rows_.push_back(std::move(cells)); }
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<Cell>> rows_;
+};
+
+} // namespace io

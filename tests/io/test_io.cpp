@@ -1,0 +1,219 @@
+#include "io/table.h"
+#include "io/workbookformat.h"
+#include "io/xlsworkbook.h"
+#include "workbookreader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using io::Cell;
+using Type = ReadCell::Type;
+
+// Writes through the format's writer into a buffer, saves the bytes and reads them back.
+std::vector<ReadSheet> roundTrip(const io::WorkbookFormat& format, const io::Table& table) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    EXPECT_TRUE(format.write(table, buffer, {}));
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.") + format.extension);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(buffer.data());
+    file.close();
+    return readWorkbook(path);
+}
+
+const io::WorkbookFormat& format(const char* extension) {
+    return *io::formatOfFile(QStringLiteral("x.") + QLatin1String(extension));
+}
+
+io::CellTable sample() {
+    io::CellTable t({{QStringLiteral("Adı/Ünvanı"), 150, {}},
+                     {QStringLiteral("Tutar"), 85, QStringLiteral("#,##0.00")},
+                     {QStringLiteral("Vade Tarihi"), 65, {}},
+                     {QStringLiteral("Kayıt"), 120, {}},
+                     {QStringLiteral("Adet"), 40, {}}});
+    t.addRow({Cell::ofText(QStringLiteral("Çağrı Şişli İğdır Gök Öz Ünal ığüşöçİĞÜŞÖÇ")),
+              Cell::ofNumber(1234.56), Cell::ofDate(QDate(2024, 2, 29)),
+              Cell::ofDateTime(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))), Cell::ofNumber(7)});
+    t.addRow({Cell::ofText(QStringLiteral("plain")), Cell::empty(), Cell::empty(), Cell::empty(),
+              Cell::ofNumber(-0.5)});
+    t.addRow({Cell::empty(), Cell::ofNumber(0.1 + 0.2)});
+    return t;
+}
+
+class WorkbookTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WorkbookTest, CellsReadBackAsTheirTypesWithTurkishLettersAndEmptyNulls) {
+    const auto sheets = roundTrip(format(GetParam()), sample());
+    ASSERT_EQ(sheets.size(), 1u);
+    const ReadSheet& s = sheets[0];
+    EXPECT_EQ(s.name, QStringLiteral("Sayfa1"));
+    ASSERT_GE(s.rows.size(), 4u);
+    EXPECT_EQ(s.row(0),
+              (QStringList{QStringLiteral("Adı/Ünvanı"), QStringLiteral("Tutar"),
+                           QStringLiteral("Vade Tarihi"), QStringLiteral("Kayıt"), QStringLiteral("Adet")}));
+    for (const ReadCell& caption : s.rows[0])
+        EXPECT_EQ(caption.type, Type::Text);
+
+    EXPECT_EQ(s.at(1, 0).type, Type::Text);
+    EXPECT_EQ(s.at(1, 0).text, QStringLiteral("Çağrı Şişli İğdır Gök Öz Ünal ığüşöçİĞÜŞÖÇ"));
+    EXPECT_EQ(s.at(1, 1).type, Type::Number);
+    EXPECT_DOUBLE_EQ(s.at(1, 1).number, 1234.56);
+    EXPECT_EQ(s.at(1, 2).type, Type::Date);
+    EXPECT_EQ(s.at(1, 2).text, QStringLiteral("2024-02-29"));
+    EXPECT_EQ(s.at(1, 3).type, Type::DateTime);
+    EXPECT_EQ(s.at(1, 3).text, QStringLiteral("2023-12-31 23:59:58"));
+    EXPECT_DOUBLE_EQ(s.at(1, 4).number, 7);
+
+    for (int c : {1, 2, 3})
+        EXPECT_TRUE(s.at(2, static_cast<size_t>(c)).isEmpty()) << c;
+    EXPECT_DOUBLE_EQ(s.at(2, 4).number, -0.5);
+    EXPECT_TRUE(s.at(3, 0).isEmpty());
+    EXPECT_DOUBLE_EQ(s.at(3, 1).number, 0.1 + 0.2);
+}
+
+TEST_P(WorkbookTest, TextsLongerThanARecordAndEmptyTextsSurvive) {
+    io::CellTable t({{QStringLiteral("Not"), 100, {}}});
+    // Each spans two records: FreeXL 1.0.6 loses its place after a string spread over three.
+    const QString narrow = QString(QStringLiteral("ab")).repeated(4500);
+    const QString wide = QString(QStringLiteral("ş")).repeated(4000);
+    std::vector<QString> texts{narrow, wide, QString(), QStringLiteral("son")};
+    // Many short strings so that records fill up at every possible offset.
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back(QStringLiteral("Müşteri %1 ğ").arg(i));
+    for (const QString& text : texts)
+        t.addRow({Cell::ofText(text)});
+    const auto sheets = roundTrip(format(GetParam()), t);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), texts.size() + 1);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(sheets[0].at(i + 1, 0).text, texts[i]) << i;
+        ASSERT_EQ(sheets[0].at(i + 1, 0).isEmpty(), texts[i].isEmpty()) << i;
+    }
+}
+
+TEST_P(WorkbookTest, StoppingTheProgressStopsTheWriterAndProgressRunsToTheTotal) {
+    io::CellTable t({{QStringLiteral("N"), 50, {}}});
+    for (int i = 0; i < 5000; ++i)
+        t.addRow({Cell::ofNumber(i)});
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    qint64 last = 0, total = 0;
+    EXPECT_TRUE(format(GetParam()).write(t, buffer, [&](qint64 done, qint64 all) {
+        EXPECT_GE(done, last);
+        last = done;
+        total = all;
+        return true;
+    }));
+    EXPECT_EQ(last, total);
+
+    QBuffer stopped;
+    stopped.open(QIODevice::ReadWrite);
+    int calls = 0;
+    EXPECT_FALSE(format(GetParam()).write(t, stopped, [&](qint64, qint64) { return ++calls < 3; }));
+    EXPECT_EQ(calls, 3);
+    // Stopped at the very end, the workbook is still not done.
+    QBuffer late;
+    late.open(QIODevice::ReadWrite);
+    EXPECT_FALSE(format(GetParam()).write(t, late, [&](qint64 done, qint64 all) { return done < all; }));
+}
+
+// A device that takes a few bytes and then reports a full disk.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        if (size > room_) {
+            setErrorString(QStringLiteral("Aygıtta yer kalmadı"));
+            return -1;
+        }
+        room_ -= size;
+        return size;
+    }
+
+private:
+    qint64 room_;
+};
+
+TEST_P(WorkbookTest, AFailingDeviceIsAnErrorWithItsReason) {
+    io::CellTable t({{QStringLiteral("N"), 50, {}}});
+    for (int i = 0; i < 20000; ++i)
+        t.addRow({Cell::ofText(QStringLiteral("satır %1").arg(i))});
+    FullDevice device(1000);
+    try {
+        format(GetParam()).write(t, device, {});
+        FAIL() << "no error";
+    } catch (const io::WorkbookError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Aygıtta yer kalmadı"))) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xls", "xlsx"));
+
+TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
+    // Repeated texts share table entries; those first met late, when no more
+    // are shared, and texts met once each go on regardless.
+    io::CellTable t({{QStringLiteral("Sıra"), 50, {}}, {QStringLiteral("Kod"), 50, {}}, {QString(), 50, {}}});
+    const int rows = 2 * io::kXlsRowsPerSheet + 3;
+    const auto kind = [](int i) {
+        return i >= 100'000 ? QStringLiteral("Geç ğ")
+               : i % 2      ? QStringLiteral("Senet")
+                            : QStringLiteral("Çek");
+    };
+    for (int i = 0; i < rows; ++i)
+        t.addRow({Cell::ofNumber(i), Cell::ofText(QStringLiteral("K%1").arg(i)), Cell::ofText(kind(i))});
+    const auto sheets = roundTrip(format("xls"), t);
+    ASSERT_EQ(sheets.size(), 3u);
+    int next = 0;
+    for (size_t s = 0; s < sheets.size(); ++s) {
+        EXPECT_EQ(sheets[s].name, QStringLiteral("Sayfa%1").arg(s + 1));
+        EXPECT_EQ(sheets[s].row(0), (QStringList{QStringLiteral("Sıra"), QStringLiteral("Kod"), QString()}));
+        EXPECT_TRUE(sheets[s].at(0, 2).isEmpty());
+        for (size_t r = 1; r < sheets[s].rows.size(); ++r, ++next) {
+            ASSERT_EQ(sheets[s].at(r, 0).number, next);
+            ASSERT_EQ(sheets[s].at(r, 1).text, QStringLiteral("K%1").arg(next));
+            ASSERT_EQ(sheets[s].at(r, 2).text, kind(next)) << next;
+        }
+    }
+    EXPECT_EQ(sheets[0].rows.size(), 65'536u);
+    EXPECT_EQ(next, rows);
+}
+
+TEST(WorkbookFormats, DialogsListXlsFirstAndFindFormatsByFilterOrName) {
+    EXPECT_EQ(io::writeFilters(), (QStringList{QStringLiteral("Microsoft Excel Belgesi (*.xls)"),
+                                               QStringLiteral("Excel Çalışma Kitabı (*.xlsx)")}));
+    EXPECT_EQ(io::workbookFormats().front().extension, QStringLiteral("xls"));
+    EXPECT_EQ(io::formatOfFilter(QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"))->extension,
+              QStringLiteral("xlsx"));
+    EXPECT_EQ(io::formatOfFilter(QStringLiteral("Tüm dosyalar (*)")), nullptr);
+    EXPECT_EQ(io::formatOfFile(QStringLiteral("/a/b.Liste.XLS"))->extension, QStringLiteral("xls"));
+    EXPECT_EQ(io::formatOfFile(QStringLiteral("/a.xlsx/b")), nullptr);
+}
+
+TEST(ExcelSerial, DaysCountAsExcelCountsThemAndComeBack) {
+    struct Case {
+        QDateTime when;
+        double serial;
+    } cases[] = {
+        {{QDate(1900, 1, 1), QTime(0, 0)}, 1},          {{QDate(1900, 2, 28), QTime(0, 0)}, 59},
+        {{QDate(1900, 3, 1), QTime(0, 0)}, 61},         {{QDate(2024, 2, 29), QTime(12, 0)}, 45351.5},
+        {{QDate(2026, 12, 13), QTime(6, 0)}, 46369.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(io::excelSerial(c.when), c.serial) << c.when.toString().toStdString();
+        EXPECT_EQ(io::fromExcelSerial(c.serial), c.when) << c.serial;
+    }
+    // A moment a hair before midnight rounds to the next day, not to 24:00.
+    EXPECT_EQ(io::fromExcelSerial(45351.999'999'999), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+}
+
+} // namespace
