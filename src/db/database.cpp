@@ -5,6 +5,8 @@
 #include "db/error.h"
 #include "db/transaction.h"
 
+#include <exception>
+
 namespace db {
 
 namespace {
@@ -40,11 +42,14 @@ std::vector<unsigned char> bufferOf(Firebird::IXpbBuilder* xpb) {
 
 } // namespace
 
+Database::Database() : unwinding_(std::uncaught_exceptions()) {}
+
 Database::~Database() {
     // The owners disconnect explicitly so that errors reach the user; this is
-    // only the last resort of a destructor, which must not throw.
+    // only the last resort of a destructor, which must not throw. Work cut
+    // short by an exception is undone.
     try {
-        disconnect();
+        end(std::uncaught_exceptions() <= unwinding_);
     } catch (const Error&) {
         attachment_.reset();
     }
@@ -73,15 +78,26 @@ void Database::connect() {
 }
 
 void Database::disconnect() {
+    end(true);
+}
+
+void Database::end(bool keepWork) {
     if (!connected())
         return;
+    if (keepWork)
+        for (DataSet* ds : dataSets_)
+            ds->postIfEditing();
     for (DataSet* ds : dataSets_) {
-        ds->close();
+        ds->discard();
         ds->releaseStatements();
     }
     for (Transaction* t : transactions_)
-        if (t->active())
-            t->commit();
+        if (t->active()) {
+            if (keepWork)
+                t->commit();
+            else
+                t->rollback();
+        }
     call([&](auto* st) { attachment_->detach(st); });
     attachment_.release();
 }

@@ -15,7 +15,7 @@ class DataSet;
 // A path written "host:/folder/file" goes through a Firebird server.
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -25,7 +25,9 @@ public:
     void setCredentials(const QString& user, const QString& password);
 
     void connect();
-    // Closes the data sets' cursors, commits every active transaction, detaches.
+    // Writes the data sets' pending edits, closes their cursors, commits every
+    // active transaction and detaches. An edit that cannot be written stops it
+    // with everything still open.
     void disconnect();
     bool connected() const { return static_cast<bool>(attachment_); }
 
@@ -43,6 +45,8 @@ private:
     friend class Transaction;
     friend class DataSet;
     std::vector<unsigned char> dpb() const;
+    // Closes everything; open work is committed or, when `keepWork` is false, rolled back.
+    void end(bool keepWork);
 
     QString path_;
     QString user_;
@@ -50,6 +54,7 @@ private:
     Ref<Firebird::IAttachment> attachment_;
     std::vector<Transaction*> transactions_;
     std::vector<DataSet*> dataSets_;
+    const int unwinding_;
 };
 
 } // namespace db

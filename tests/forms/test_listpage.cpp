@@ -2,6 +2,7 @@
 
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "db/query.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridheader.h"
@@ -142,6 +143,45 @@ TEST_F(ListPageTest, EditingUserOrGroupWritesTheRowWhenLeft) {
     EXPECT_EQ(probe.valueAt(0, 0).toString(), QStringLiteral("Ödeme Grubu"));
     // Written in Tr_Edit, permanent only once it commits.
     EXPECT_EQ(committed(QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")), QVariant());
+}
+
+TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) {
+    showPage();
+    // Another copy of the program holds the row for now.
+    db::Database other;
+    other.setDatabaseName(company());
+    other.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
+    other.connect();
+    auto holder = std::make_unique<db::Transaction>(other);
+    db::Query lock(*holder);
+    lock.setSql({QStringLiteral("UPDATE BELVOR SET SEHIR = SEHIR WHERE ID = 6")});
+    lock.execute();
+
+    // Enter moves on to "Grup" on the same row: the row is not left, its edit pending.
+    ASSERT_TRUE(view().editCell(0, column("KULLANICI")));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Veli Can"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(list().state(), db::DataSet::State::Edit);
+
+    pressList();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("update conflicts with concurrent update")))
+        << boxes.asked()[0].text.toStdString();
+    EXPECT_EQ(list().state(), db::DataSet::State::Edit);
+    EXPECT_EQ(view().cellText(0, column("KULLANICI")), QStringLiteral("Veli Can"));
+
+    holder->rollback();
+    pressList();
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(view().cellText(0, column("KULLANICI")), QStringLiteral("Veli Can"));
+    db::DataSet probe(dm.Tr_Edit);
+    probe.setSelectSql({QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")});
+    probe.open();
+    EXPECT_EQ(probe.valueAt(0, 0).toString(), QStringLiteral("Veli Can"));
 }
 
 TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
