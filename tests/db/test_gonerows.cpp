@@ -44,10 +44,8 @@ TEST_F(DbTest, ChangingARowAnotherConnectionDeletedIsAnErrorAndKeepsTheEdit) {
         db::Transaction tra(database);
         auto ds = table(tra);
         ds->open();
-        ds->insert();
+        addRow(*ds, QStringLiteral("eski"));
         const int id = ds->value(QStringLiteral("ID")).toInt();
-        ds->setValue(QStringLiteral("NAME"), QStringLiteral("eski"));
-        ds->post();
         tra.commitRetaining();
         other.executeImmediate(QStringLiteral("DELETE FROM T WHERE ID = %1").arg(id));
 
@@ -70,9 +68,7 @@ TEST_F(DbTest, AnUpdateThatMatchesItsRowStillSucceedsAfterAnotherConnectionChang
     db::Transaction tra(database);
     auto ds = table(tra);
     ds->open();
-    ds->insert();
-    ds->setValue(QStringLiteral("NAME"), QStringLiteral("eski"));
-    ds->post();
+    addRow(*ds, QStringLiteral("eski"));
     tra.commitRetaining();
     database.executeImmediate(QStringLiteral("UPDATE T SET CODE = 'B' WHERE ID = 1"));
     ds->setValue(QStringLiteral("NAME"), QStringLiteral("yeni"));

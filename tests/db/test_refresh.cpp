@@ -62,10 +62,8 @@ TEST_F(DbTest, APendingEditIsWrittenBeforeTheDataSetIsRefreshedClosedOrDisconnec
             db::Transaction tra(database);
             auto ds = table(tra);
             ds->open();
-            ds->insert();
+            addRow(*ds, QStringLiteral("eski"));
             id = ds->value(QStringLiteral("ID")).toInt();
-            ds->setValue(QStringLiteral("NAME"), QStringLiteral("eski"));
-            ds->post();
             tra.commitRetaining();
             ds->setValue(QStringLiteral("NAME"), QStringLiteral("yeni"));
             end(database, *ds);
@@ -132,9 +130,7 @@ TEST_F(DbTest, ARefreshKeepsANewRowInPlaceWithoutReadingAnUnorderedTableUpToIt) 
     auto ds = table(tra);
     ds->setSelectSql({QStringLiteral("select * from T")});
     ds->open();
-    ds->insert();
-    ds->setValue(QStringLiteral("NAME"), QStringLiteral("yeni"));
-    ds->post();
+    addRow(*ds, QStringLiteral("yeni"));
     const int id = ds->value(QStringLiteral("ID")).toInt();
     const int row = ds->currentRow();
     ViewRows view(*ds);
@@ -161,11 +157,8 @@ TEST_F(DbTest, InAnOrderedSelectTheRefreshFollowsTheRowToItsNewPlace) {
     auto ds = table(tra);
     ds->setSelectSql({QStringLiteral("select * from T"), QStringLiteral("order by NAME")});
     ds->open();
-    for (const char* n : {"a", "b", "c", "d"}) {
-        ds->insert();
-        ds->setValue(QStringLiteral("NAME"), QString::fromLatin1(n));
-        ds->post();
-    }
+    for (const char* n : {"a", "b", "c", "d"})
+        addRow(*ds, QString::fromLatin1(n));
     ds->fullRefresh();
     ASSERT_TRUE(ds->locate(QStringLiteral("NAME"), QStringLiteral("b")));
     const QVariant id = ds->value(QStringLiteral("ID"));

@@ -16,9 +16,7 @@ TEST_F(DbTest, ATransactionLeftRunningCommitsAtAnOrderlyEndAndRollsBackWhenAnErr
             db::Transaction tra(database);
             auto ds = table(tra);
             ds->open();
-            ds->insert();
-            ds->setValue(QStringLiteral("NAME"), name);
-            ds->post();
+            addRow(*ds, name);
             if (c.fails)
                 throw std::runtime_error("yarıda kaldı");
         } catch (const std::runtime_error&) {

@@ -158,12 +158,7 @@ TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) 
     lock.execute();
 
     // Enter moves on to "Grup" on the same row: the row is not left, its edit pending.
-    ASSERT_TRUE(view().editCell(0, column("KULLANICI")));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Veli Can"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeInCell(0, "KULLANICI", QStringLiteral("Veli Can"));
     ASSERT_EQ(list().state(), db::DataSet::State::Edit);
 
     pressList();
@@ -198,12 +193,7 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
 
     // A user edit still pending in Tr_Edit: No leaves it uncommitted, Yes commits it with the delete.
-    ASSERT_TRUE(view().editCell(0, column("KULLANICI")));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Veli Can"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeInCell(0, "KULLANICI", QStringLiteral("Veli Can"));
 
     widgets::GridTable& pinned = view().pinnedTable();
     ASSERT_EQ(view().columnAt(6).name, QStringLiteral("GRD_SIL"));
