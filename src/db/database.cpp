@@ -50,7 +50,7 @@ Database::~Database() {
     // short by an exception is undone.
     try {
         end(std::uncaught_exceptions() <= unwinding_);
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         attachment_.reset();
     }
 }

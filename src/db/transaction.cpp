@@ -28,7 +28,7 @@ Transaction::~Transaction() {
             rollback();
         else
             commit(); // as closing the connection would end it
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         handle_.reset();
     }
 }
