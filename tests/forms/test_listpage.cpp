@@ -226,6 +226,31 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     dm.Tr_Edit.commitRetaining();
 }
 
+TEST_F(ListPageTest, DeletingTheRowOfAPendingEditDeletesItWithoutAnError) {
+    {
+        db::Database db;
+        db.setDatabaseName(company());
+        db.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
+        db.connect();
+        db.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                           "(51, 'S2', 1, CURRENT_DATE - 1, 5)"));
+        db.disconnect();
+    }
+    showPage();
+    ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S2", "A2"}));
+    typeInCell(3, "KULLANICI", QStringLiteral("Veli Can"));
+    ASSERT_EQ(list().state(), db::DataSet::State::Edit);
+
+    widgets::GridTable& pinned = view().pinnedTable();
+    boxes.setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {},
+                      pinned.visualRect(pinned.model()->index(3, 6)).center());
+    ASSERT_EQ(boxes.asked().size(), 1u) << "only the question";
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    EXPECT_EQ(list().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 51")).toInt(), 0);
+}
+
 TEST_F(ListPageTest, ALoadThatFailsShowsTheErrorAndLeavesTheListEmpty) {
     showPage();
     ASSERT_EQ(view().rowCount(), 4);
