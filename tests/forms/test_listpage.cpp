@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "companyfolder.h"
 #include "core/inifile.h"
 #include "core/settings.h"
 #include "db/query.h"
@@ -149,9 +150,7 @@ TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) 
     showPage();
     // Another copy of the program holds the row for now.
     db::Database other;
-    other.setDatabaseName(company());
-    other.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-    other.connect();
+    connectAsAdmin(other, company());
     auto holder = std::make_unique<db::Transaction>(other);
     db::Query lock(*holder);
     lock.setSql({QStringLiteral("UPDATE BELVOR SET SEHIR = SEHIR WHERE ID = 6")});
@@ -180,15 +179,8 @@ TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) 
 }
 
 TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
-    {
-        db::Database db;
-        db.setDatabaseName(company());
-        db.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-        db.connect();
-        db.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
-                                           "(50, 'S1', 1, CURRENT_DATE - 1, 5)"));
-        db.disconnect();
-    }
+    executeCommitted(company(), QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                               "(50, 'S1', 1, CURRENT_DATE - 1, 5)"));
     showPage();
     ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
 
@@ -227,15 +219,8 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
 }
 
 TEST_F(ListPageTest, DeletingTheRowOfAPendingEditDeletesItWithoutAnError) {
-    {
-        db::Database db;
-        db.setDatabaseName(company());
-        db.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-        db.connect();
-        db.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
-                                           "(51, 'S2', 1, CURRENT_DATE - 1, 5)"));
-        db.disconnect();
-    }
+    executeCommitted(company(), QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                               "(51, 'S2', 1, CURRENT_DATE - 1, 5)"));
     showPage();
     ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S2", "A2"}));
     typeInCell(3, "KULLANICI", QStringLiteral("Veli Can"));

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "companyfolder.h"
 #include "core/formats.h"
 #include "data/datamodul.h"
 #include "db/query.h"
@@ -160,9 +161,7 @@ TEST_F(MainWindowTest, ExitWritesAListEditLeftOnItsRowOrStopsWhenItCannot) {
 
     // Another copy of the program holds the row for now: the exit stops with its error.
     auto other = std::make_unique<db::Database>();
-    other->setDatabaseName(companyA);
-    other->setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-    other->connect();
+    connectAsAdmin(*other, companyA);
     auto holder = std::make_unique<db::Transaction>(*other);
     db::Query lock(*holder);
     lock.setSql({QStringLiteral("UPDATE BELVOR SET SEHIR = SEHIR")});
