@@ -5,8 +5,6 @@
 #include "db/error.h"
 #include "db/transaction.h"
 
-#include <exception>
-
 namespace db {
 
 namespace {
@@ -42,14 +40,11 @@ std::vector<unsigned char> bufferOf(Firebird::IXpbBuilder* xpb) {
 
 } // namespace
 
-Database::Database() : unwinding_(std::uncaught_exceptions()) {}
-
 Database::~Database() {
     // The owners disconnect explicitly so that errors reach the user; this is
-    // only the last resort of a destructor, which must not throw. Work cut
-    // short by an exception is undone.
+    // only the last resort of a destructor, which must not throw.
     try {
-        end(std::uncaught_exceptions() <= unwinding_);
+        disconnect();
     } catch (const std::exception&) {
         attachment_.reset();
     }
@@ -78,26 +73,17 @@ void Database::connect() {
 }
 
 void Database::disconnect() {
-    end(true);
-}
-
-void Database::end(bool keepWork) {
     if (!connected())
         return;
-    if (keepWork)
-        for (DataSet* ds : dataSets_)
-            ds->postIfEditing();
+    for (DataSet* ds : dataSets_)
+        ds->postIfEditing();
     for (DataSet* ds : dataSets_) {
         ds->discard();
         ds->releaseStatements();
     }
     for (Transaction* t : transactions_)
-        if (t->active()) {
-            if (keepWork)
-                t->commit();
-            else
-                t->rollback();
-        }
+        if (t->active())
+            t->commit();
     call([&](auto* st) { attachment_->detach(st); });
     attachment_.release();
 }

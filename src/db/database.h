@@ -15,7 +15,7 @@ class DataSet;
 // A path written "host:/folder/file" goes through a Firebird server.
 class Database {
 public:
-    Database();
+    Database() = default;
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -45,8 +45,6 @@ private:
     friend class Transaction;
     friend class DataSet;
     std::vector<unsigned char> dpb() const;
-    // Closes everything; open work is committed or, when `keepWork` is false, rolled back.
-    void end(bool keepWork);
 
     QString path_;
     QString user_;
@@ -54,7 +52,6 @@ private:
     Ref<Firebird::IAttachment> attachment_;
     std::vector<Transaction*> transactions_;
     std::vector<DataSet*> dataSets_;
-    const int unwinding_;
 };
 
 } // namespace db
