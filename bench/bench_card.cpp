@@ -1,7 +1,8 @@
 // bench_card [FOLDER]: times the receivable card. "Müşteri Ekle" and
 // "Düzenle" from the command to the card shown, on a company of 100,000
-// receivables against one of 1,000; "Kaydet" with one new note and one new
-// promise against a press of the list button, with the default list shown.
+// receivables against one of 1,000, and a note's "Tamam" on a receivable just
+// added; "Kaydet" with one new note and one new promise against a press of the
+// list button, with the default list shown.
 #include "companies.h"
 #include "measure.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -184,17 +186,17 @@ int main(int argc, char** argv) {
     std::printf("\n%d ve %d alacaklı iki şirket; varsayılan liste %d satır. Medyanlar, %d ölçüm.\n\n", kBig,
                 kSmall, listed, kRuns);
     line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
-    const auto pair = [](const QString& what, const Timing& b, const Timing& s, bool goal) {
+    const auto pair = [](const QString& what, const Timing& b, const Timing& s, double goal) {
         line(what + QStringLiteral(", 100.000 alacak"), ms(b), QString());
         line(what + QStringLiteral(", 1.000 alacak"), ms(s), QString());
         const double ratio = b.cpu / s.cpu;
         line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
-             goal ? verdict(ratio <= 2.0, QStringLiteral("≤ 2,0")) : QString());
+             verdict(ratio <= goal, QStringLiteral("≤ ") + QLocale(QLocale::Turkish).toString(goal, 'f', 1)));
     };
-    pair(QStringLiteral("Müşteri Ekle, kart görünene dek"), big.add, small.add, true);
-    pair(QStringLiteral("Düzenle, kart görünene dek"), big.open, small.open, true);
-    // For information: the card's full refresh reads the add command's select up to the new row.
-    pair(QStringLiteral("yeni alacakta Görüşme Ekle ve Tamam"), big.noteOnNew, small.noteOnNew, false);
+    pair(QStringLiteral("Müşteri Ekle, kart görünene dek"), big.add, small.add, 2.0);
+    pair(QStringLiteral("Düzenle, kart görünene dek"), big.open, small.open, 2.0);
+    // The card's full refresh finds the new row by its key, not by reading every receivable before it.
+    pair(QStringLiteral("yeni alacakta Görüşme Ekle ve Tamam"), big.noteOnNew, small.noteOnNew, 1.5);
     line(QStringLiteral("Kaydet, bir not ve bir söz ile"), ms(save), QString());
     line(QStringLiteral("Kayıt Listele"), ms(press), QString());
     const double ratio = save.cpu / press.cpu;

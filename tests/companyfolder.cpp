@@ -38,3 +38,10 @@ QVariant readCommitted(const QString& file, const QString& sql) {
     database.disconnect();
     return value;
 }
+
+void executeCommitted(const QString& file, const QString& sql) {
+    db::Database database;
+    connectAsAdmin(database, file);
+    database.executeImmediate(sql);
+    database.disconnect();
+}

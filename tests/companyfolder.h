@@ -15,3 +15,5 @@ QString makeCompanyA(const QString& root);
 void connectAsAdmin(db::Database& database, const QString& file);
 // The first column of the first row as committed, read over a connection of its own.
 QVariant readCommitted(const QString& file, const QString& sql);
+// Runs one statement over a connection of its own and commits it.
+void executeCommitted(const QString& file, const QString& sql);

@@ -65,7 +65,7 @@ Database::~Database() {
     // only the last resort of a destructor, which must not throw.
     try {
         disconnect();
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         attachment_.reset();
     }
 }
@@ -97,8 +97,10 @@ void Database::connect() {
 void Database::disconnect() {
     if (!connected())
         return;
+    for (DataSet* ds : dataSets_)
+        ds->postIfEditing();
     for (DataSet* ds : dataSets_) {
-        ds->close();
+        ds->discard();
         ds->releaseStatements();
     }
     for (Transaction* t : transactions_)

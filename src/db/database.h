@@ -27,7 +27,9 @@ public:
     void setCredentials(const QString& user, const QString& password);
 
     void connect();
-    // Closes the data sets' cursors, commits every active transaction, detaches.
+    // Writes the data sets' pending edits, closes their cursors, commits every
+    // active transaction and detaches. An edit that cannot be written stops it
+    // with everything still open.
     void disconnect();
     bool connected() const { return static_cast<bool>(attachment_); }
 

@@ -14,6 +14,9 @@ QString joined(const QStringList& lines) {
     return lines.join(u'\n');
 }
 
+const QString kRowGone =
+    QStringLiteral("Kayıt veri tabanında bulunamadı; başka bir kullanıcı silmiş olabilir.");
+
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
@@ -32,17 +35,13 @@ DataSet::~DataSet() {
         d->master_ = nullptr;
     auto& list = transaction_.database().dataSets_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    closeQuietly();
-    releaseStatements();
-}
-
-void DataSet::closeQuietly() {
-    // Only on destruction: a cursor whose transaction already ended cannot be closed twice.
+    // A cursor whose transaction already ended cannot be closed twice.
     try {
-        close();
+        discard();
     } catch (const Error&) {
         cursor_.reset();
     }
+    releaseStatements();
 }
 
 void DataSet::releaseStatements() {
@@ -138,17 +137,32 @@ void DataSet::openCursor() {
     cursor_ = select_->open(values);
     buffer_.assign(select_->outputLength(), 0);
     rows_.reset(select_->outputColumns());
+    placedKey_ = QVariant();
+}
+
+void DataSet::postPending() {
+    postIfEditing();
+    for (DataSet* d : details_)
+        d->postPending();
 }
 
 void DataSet::close() {
     if (!isOpen())
         return;
+    postPending();
+    discard();
+}
+
+void DataSet::discard() {
+    if (!isOpen())
+        return;
     for (DataSet* d : details_)
-        d->close();
+        d->discard();
     Ref<Firebird::IResultSet> cursor = std::move(cursor_);
     rows_.clear();
     edit_.clear();
     old_.clear();
+    placedKey_ = QVariant();
     current_ = -1;
     state_ = State::Inactive;
     emit reset();
@@ -156,16 +170,24 @@ void DataSet::close() {
     closeCursor(cursor);
 }
 
-bool DataSet::fetchOne() {
-    if (!cursor_)
-        return false;
-    if (!fetchNext(cursor_.get(), buffer_.data())) {
-        closeCursor(cursor_);
-        return false;
+bool DataSet::fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows) {
+    for (;;) {
+        if (!cursor)
+            return false;
+        if (!fetchNext(cursor.get(), buffer_.data())) {
+            closeCursor(cursor);
+            return false;
+        }
+        const auto blobs = rows.columns().empty() ? BlobContext{} : select_->blobContext();
+        rows.append(rows.encodeMessage(buffer_.data(), blobs));
+        if (placedKey_.isNull())
+            return true;
+        const size_t last = rows.size() - 1;
+        if (!sameValue(rows.value(last, rows.columnIndex(keyField_)), placedKey_))
+            return true;
+        rows.erase(last);
+        placedKey_ = QVariant();
     }
-    const auto blobs = rows_.columns().empty() ? BlobContext{} : select_->blobContext();
-    rows_.append(rows_.encodeMessage(buffer_.data(), blobs));
-    return true;
 }
 
 int DataSet::fetchMore(int count) {
@@ -231,7 +253,7 @@ void DataSet::masterMoved() {
     const QVariant key = master_->value(QStringLiteral("ID"));
     if (sameValue(key, masterKey_))
         return;
-    close();
+    discard();
     open();
 }
 
@@ -398,7 +420,9 @@ void DataSet::post() {
     const bool inserting = state_ == State::Insert;
     Statement& s =
         inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
-    s.execute(bind(s, Purpose::Modify));
+    if (s.execute(bind(s, Purpose::Modify)) == 0)
+        throw Error(inserting ? QStringLiteral("Kayıt veri tabanına eklenemedi.")
+                              : kRowGone + QStringLiteral(" Değişiklikler kaydedilmedi."));
     // The row is now in the database as edited; the refresh text finds it by its key as written.
     old_ = edit_;
     const auto fresh = readBack();
@@ -452,7 +476,8 @@ void DataSet::remove() {
         setState(State::Browse);
     }
     Statement& s = statement(delete_, deleteLines_, "delete");
-    s.execute(bind(s, Purpose::Modify));
+    if (s.execute(bind(s, Purpose::Modify)) == 0)
+        throw Error(kRowGone + QStringLiteral(" Kayıt silinemedi."));
     const int gone = current_;
     rows_.erase(static_cast<size_t>(gone));
     emit rowRemoved(gone);
@@ -475,50 +500,76 @@ void DataSet::fullRefresh() {
         open();
         return;
     }
+    postIfEditing();
     std::optional<RowStore::Encoded> remembered;
-    if (current_ >= 0 && !isEditing())
+    if (current_ >= 0)
         remembered = readBack();
-
     const QVariant masterKeyBefore = keyValue();
-    QSignalBlocker quiet(this);
-    Ref<Firebird::IResultSet> old = std::move(cursor_);
-    closeCursor(old);
-    rows_.clear();
-    edit_.clear();
-    old_.clear();
-    state_ = State::Browse;
-    openCursor();
-    fetchOne();
-    current_ = isEmpty() ? -1 : 0;
 
-    if (remembered) {
-        RowStore probe;
-        probe.reset(rows_.columns());
-        probe.append(*remembered);
-        const int count = static_cast<int>(rows_.columns().size());
-        auto matches = [&](int row) {
-            for (int c = 0; c < count; ++c)
-                if (!rows_.columns()[static_cast<size_t>(c)].isLargeObject() &&
-                    rows_.cell(static_cast<size_t>(row), c) != probe.cell(0, c))
-                    return false;
-            return true;
-        };
-        for (int row = 0;; ++row) {
-            if (row >= recordCount() && fetchMore(256) == 0)
-                break;
-            if (matches(row)) {
-                current_ = row;
-                break;
-            }
-        }
+    // The new rows are built aside: views keep reading the old ones until the swap.
+    Ref<Firebird::IResultSet> cursor;
+    RowStore rows;
+    int row = -1;
+    try {
+        closeCursor(cursor_);
+        cursor = select_->open(bind(*select_, Purpose::Select));
+        rows.reset(select_->outputColumns());
+        placedKey_ = QVariant();
+        fetchInto(cursor, rows);
+        if (rows.size() > 0)
+            row = remembered ? std::max(relocate(cursor, rows, *remembered, current_), 0) : 0;
+    } catch (...) {
+        cursor.reset();
+        cursor_.reset();
+        discard();
+        throw;
     }
-    quiet.unblock();
+    cursor_ = std::move(cursor);
+    rows_ = std::move(rows);
+    current_ = row;
     emit reset();
-    emit stateChanged(state_);
     emit currentChanged(current_);
     if (!sameValue(masterKeyBefore, keyValue()))
         for (DataSet* d : details_)
             d->masterMoved();
+}
+
+int DataSet::relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,
+                      int rowBefore) {
+    RowStore probe;
+    probe.reset(rows.columns());
+    probe.append(remembered);
+    const int key = keyField_.isEmpty() ? -1 : rows.columnIndex(keyField_);
+    const bool byKey = key >= 0 && !probe.isNull(0, key);
+    const int count = static_cast<int>(rows.columns().size());
+    auto matches = [&](size_t row) {
+        if (byKey)
+            return rows.cell(row, key) == probe.cell(0, key);
+        for (int c = 0; c < count; ++c)
+            if (!rows.columns()[static_cast<size_t>(c)].isLargeObject() &&
+                rows.cell(row, c) != probe.cell(0, c))
+                return false;
+        return true;
+    };
+    // Where the database chooses the order, a row not found up to where it
+    // stood keeps its place: reading on for it could mean the whole table.
+    const bool place = byKey && !ordered();
+    for (size_t row = 0;; ++row) {
+        if (place && row > static_cast<size_t>(std::max(rowBefore, 0))) {
+            const size_t at = std::min(static_cast<size_t>(rowBefore), rows.size());
+            rows.insert(at, remembered);
+            placedKey_ = probe.value(0, key);
+            return static_cast<int>(at);
+        }
+        if (row >= rows.size() && !fetchInto(cursor, rows))
+            return -1;
+        if (matches(row))
+            return static_cast<int>(row);
+    }
+}
+
+bool DataSet::ordered() const {
+    return joined(selectLines_).simplified().contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
 }
 
 QVariant DataSet::keyValue() const {

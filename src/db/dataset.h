@@ -51,6 +51,8 @@ public:
     void setParam(int index, const QVariant& value);
 
     void open();
+    // Writes the pending edits of the data set and its details first; one that
+    // cannot be written stops the close with everything as it was.
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
     State state() const { return state_; }
@@ -94,7 +96,9 @@ public:
     void cancelIfEditing();
     // Re-reads the current row through the refresh text, in place.
     void refreshRow();
-    // Re-reads the current row, reopens and moves back to that row.
+    // Writes the pending edit, re-reads the current row, reopens and moves back
+    // to that row, found by its key. A reopening that fails leaves the data set
+    // closed.
     void fullRefresh();
 
 signals:
@@ -108,6 +112,7 @@ signals:
 
 private:
     friend class Database;
+    friend class Transaction;
     enum class Purpose { Select, Refresh, Modify };
 
     void requireOpen() const;
@@ -118,13 +123,19 @@ private:
     std::optional<QVariant> ownValue(const QString& name) const;
     std::optional<RowStore::Encoded> readBack();
     void openCursor();
-    bool fetchOne();
+    bool fetchOne() { return fetchInto(cursor_, rows_); }
+    bool fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
+    int relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,
+                 int rowBefore);
+    bool ordered() const;
+    void postPending();
+    // Closes without writing the pending edits.
+    void discard();
     void setState(State s);
     void setCurrent(int row);
     void masterMoved();
     QVariant keyValue() const;
     void releaseStatements();
-    void closeQuietly();
 
     Transaction& transaction_;
     QStringList selectLines_, refreshLines_, insertLines_, updateLines_, deleteLines_;
@@ -143,6 +154,9 @@ private:
     State state_ = State::Inactive;
     std::vector<QVariant> edit_;
     std::vector<QVariant> old_;
+    // Key of a row a refresh put where it stood instead of reading up to it:
+    // the cursor's own copy is passed over when it comes.
+    QVariant placedKey_;
 };
 
 } // namespace db

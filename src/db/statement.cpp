@@ -51,12 +51,13 @@ std::vector<unsigned char> Statement::inputMessage(const std::vector<QVariant>& 
     return message;
 }
 
-void Statement::execute(const std::vector<QVariant>& values) {
+quint64 Statement::execute(const std::vector<QVariant>& values) {
     auto message = inputMessage(values);
     Firebird::ITransaction* tra = transaction_->handle();
     std::vector<unsigned char> out(outLength_);
-    call([&](auto* st) {
+    return call([&](auto* st) {
         statement_->execute(st, tra, inMeta_.get(), message.data(), outMeta_.get(), out.data());
+        return static_cast<quint64>(statement_->getAffectedRecords(st));
     });
 }
 

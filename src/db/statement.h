@@ -28,7 +28,8 @@ public:
     Transaction& transaction() const { return *transaction_; }
 
     // Runs a statement that returns no cursor; values are given per parameter, in order.
-    void execute(const std::vector<QVariant>& values);
+    // Returns how many rows it inserted, changed or deleted.
+    quint64 execute(const std::vector<QVariant>& values);
     // Opens the result rows; fetch them through the returned cursor.
     Ref<Firebird::IResultSet> open(const std::vector<QVariant>& values);
 

@@ -5,6 +5,7 @@
 #include "db/error.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace db {
 
@@ -13,20 +14,22 @@ const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, i
                               isc_tpb_rec_version};
 }
 
-Transaction::Transaction(Database& db) : db_(db) {
+Transaction::Transaction(Database& db) : db_(db), unwinding_(std::uncaught_exceptions()) {
     db_.transactions_.push_back(this);
 }
 
 Transaction::~Transaction() {
     auto& list = db_.transactions_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    // A transaction left running ends as the connection would end it: committed.
-    if (active()) {
-        try {
-            commit();
-        } catch (const Error&) {
-            handle_.reset();
-        }
+    if (!active())
+        return;
+    try {
+        if (std::uncaught_exceptions() > unwinding_)
+            rollback();
+        else
+            commit(); // as closing the connection would end it
+    } catch (const std::exception&) {
+        handle_.reset();
     }
 }
 
@@ -43,16 +46,20 @@ Firebird::ITransaction* Transaction::handle() {
     return handle_.get();
 }
 
-void Transaction::closeDataSets() {
+void Transaction::closeDataSets(bool keepEdits) {
+    if (keepEdits)
+        for (DataSet* ds : db_.dataSets_)
+            if (&ds->transaction() == this)
+                ds->postIfEditing();
     for (DataSet* ds : db_.dataSets_)
         if (&ds->transaction() == this)
-            ds->close();
+            ds->discard();
 }
 
 void Transaction::commit() {
     if (!active())
         return;
-    closeDataSets();
+    closeDataSets(true);
     call([&](auto* st) { handle_->commit(st); });
     handle_.release();
 }
@@ -60,7 +67,7 @@ void Transaction::commit() {
 void Transaction::rollback() {
     if (!active())
         return;
-    closeDataSets();
+    closeDataSets(false);
     call([&](auto* st) { handle_->rollback(st); });
     handle_.release();
 }

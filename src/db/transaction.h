@@ -11,6 +11,8 @@ class Database;
 // A transaction that starts by itself on first use and lives across
 // commit retaining and rollback retaining. Its defaults are the ones every
 // window relies on: write, nowait, read committed with record versions.
+// Left running, it ends with its owner: committed at an orderly end, rolled
+// back when an exception unwinds past it, so half-done work never lands.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -30,11 +32,13 @@ public:
     Firebird::ITransaction* handle();
 
 private:
-    // A hard end of the transaction invalidates the cursors of its data sets.
-    void closeDataSets();
+    // A hard end of the transaction invalidates the cursors of its data sets;
+    // a commit writes their pending edits first, a rollback drops them.
+    void closeDataSets(bool keepEdits);
 
     Database& db_;
     Ref<Firebird::ITransaction> handle_;
+    const int unwinding_;
 };
 
 } // namespace db

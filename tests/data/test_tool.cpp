@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "data/demo.h"
+#include "db/error.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,23 @@ TEST_F(ToolTest, RefusesWhatItCannotDoAndChangesNothing) {
     EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files).size(), 2);
 }
 
+TEST_F(ToolTest, AFailedAddCompanyLeavesNoCatalogueRowAndNoFile) {
+    ASSERT_EQ(tool({"create", root}).exitCode, 0);
+    {
+        // Reading the new catalogue row back fails once it is written.
+        db::Database firma;
+        firma.setDatabaseName(core::catalogueDatabasePath(root));
+        firma.setCredentials(kAdmin.user, kAdmin.password);
+        firma.connect();
+        execute(firma, "ALTER TABLE FIRMA_TANIM ADD BOZUK COMPUTED BY (1 / 0)");
+    }
+    const ToolRun r = tool({"add-company", root, "A", "Firma A"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.startsWith("belvortakip-db: ")) << r.err.toStdString();
+    EXPECT_EQ(catalogue("SELECT COUNT(*) FROM FIRMA_TANIM").toInt(), 0);
+    EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files), QStringList{"FIRMA.FDB"});
+}
+
 TEST_F(ToolTest, WrongArgumentsShowTheUsage) {
     const QStringList cases[] = {
         {},
@@ -149,6 +167,18 @@ TEST_F(CompanyTest, DemoDataMatchesItsCounts) {
     EXPECT_GT(company.Tbl_Hatirlatma.value("ID").toInt(),
               scalar("SELECT MAX(ID) FROM (SELECT ID FROM HATIRLATMA UNION ALL SELECT ID FROM ODEME_SOZU)")
                   .toInt());
+}
+
+TEST_F(CompanyTest, AFailedDemoFillLeavesNoHalfFilledCompany) {
+    const int before = scalar("SELECT COUNT(*) FROM BELVOR").toInt();
+    // The fourth receivable of the fill is refused.
+    exec(QStringLiteral("CREATE TRIGGER BOZUK FOR BELVOR BEFORE INSERT AS BEGIN"
+                        " IF ((SELECT COUNT(*) FROM BELVOR) >= %1) THEN NEW.TUTAR = 1 / 0; END")
+             .arg(before + 3));
+    EXPECT_THROW(data::fillDemo(folder->companyDatabase("A"), kAdmin, 10, QDate(2024, 3, 5)), db::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BELVOR").toInt(), before);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HATIRLATMA").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ODEME_SOZU").toInt(), 0);
 }
 
 } // namespace

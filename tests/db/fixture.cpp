@@ -43,3 +43,9 @@ QVariant DbTest::scalar(db::Transaction& tra, const QString& sql) {
     ds.open();
     return ds.isEmpty() ? QVariant() : ds.valueAt(0, 0);
 }
+
+void addRow(db::DataSet& ds, const QString& name) {
+    ds.insert();
+    ds.setValue(QStringLiteral("NAME"), name);
+    ds.post();
+}

@@ -23,3 +23,6 @@ protected:
     QTemporaryDir dir;
     db::Database database;
 };
+
+// Inserts and posts a row of T with the given name; the data set stays on it.
+void addRow(db::DataSet& ds, const QString& name);

@@ -7,16 +7,6 @@
 using db::DataSet;
 using State = db::DataSet::State;
 
-namespace {
-
-void addRow(DataSet& ds, const QString& name) {
-    ds.insert();
-    ds.setValue(QStringLiteral("NAME"), name);
-    ds.post();
-}
-
-} // namespace
-
 TEST_F(DbTest, InsertDrawsTheGeneratorAtOnceAndPostReadsBackComputedValues) {
     db::Transaction tra(database);
     auto ds = table(tra);

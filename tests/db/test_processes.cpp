@@ -9,9 +9,7 @@ TEST_F(DbTest, AnotherProcessWorksOnTheSameDatabaseAtTheSameTime) {
     db::Transaction tra(database);
     auto ds = table(tra);
     ds->open();
-    ds->insert();
-    ds->setValue(QStringLiteral("NAME"), QStringLiteral("bu süreç"));
-    ds->post();
+    addRow(*ds, QStringLiteral("bu süreç"));
     tra.commitRetaining();
 
     const QString script = dir.filePath(QStringLiteral("other.sql"));

@@ -8,7 +8,9 @@
 #include "widgets/dbedits.h"
 #include "widgets/gridview.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,6 +120,15 @@ void ListPageTest::pressList() {
     auto* button = page->findChild<QPushButton*>(QStringLiteral("cxButton1"));
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ListPageTest::typeInCell(int row, const char* field, const QString& text) {
+    ASSERT_TRUE(view().editCell(row, column(field)));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
 }
 
 QVariant ListPageTest::committed(const QString& sql) {

@@ -60,6 +60,8 @@ protected:
     // Types a date into an editor as a user would; an invalid date clears it with Delete.
     void typeDate(const char* field, const QDate& date);
     void pressList();
+    // Types over a list cell's text and presses Enter, as a user edits "Kullanıcı" or "Grup".
+    void typeInCell(int row, const char* field, const QString& text);
     // A value read in a transaction of its own, so only committed work shows.
     static QVariant committed(const QString& sql);
     QString layoutPath() const;

@@ -1,7 +1,9 @@
 #include "listfixture.h"
 
+#include "companyfolder.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "db/query.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridheader.h"
@@ -193,26 +195,46 @@ TEST_F(ListPageTest, EditingUserOrGroupWritesTheRowWhenLeft) {
     EXPECT_EQ(committed(QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")), QVariant());
 }
 
+TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) {
+    showPage();
+    // Another copy of the program holds the row for now.
+    db::Database other;
+    connectAsAdmin(other, company());
+    auto holder = std::make_unique<db::Transaction>(other);
+    db::Query lock(*holder);
+    lock.setSql({QStringLiteral("UPDATE BELVOR SET SEHIR = SEHIR WHERE ID = 6")});
+    lock.execute();
+
+    // Enter moves on to "Grup" on the same row: the row is not left, its edit pending.
+    typeInCell(0, "KULLANICI", QStringLiteral("Veli Can"));
+    ASSERT_EQ(list().state(), db::DataSet::State::Edit);
+
+    pressList();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("update conflicts with concurrent update")))
+        << boxes.asked()[0].text.toStdString();
+    EXPECT_EQ(list().state(), db::DataSet::State::Edit);
+    EXPECT_EQ(view().cellText(0, column("KULLANICI")), QStringLiteral("Veli Can"));
+
+    holder->rollback();
+    pressList();
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(view().cellText(0, column("KULLANICI")), QStringLiteral("Veli Can"));
+    db::DataSet probe(dm.Tr_Edit);
+    probe.setSelectSql({QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")});
+    probe.open();
+    EXPECT_EQ(probe.valueAt(0, 0).toString(), QStringLiteral("Veli Can"));
+}
+
 TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
-    {
-        db::Database db;
-        db.setDatabaseName(company());
-        db.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-        db.connect();
-        db.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
-                                           "(50, 'S1', 1, CURRENT_DATE - 1, 5)"));
-        db.disconnect();
-    }
+    executeCommitted(company(), QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                               "(50, 'S1', 1, CURRENT_DATE - 1, 5)"));
     showPage();
     ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
 
     // A user edit still pending in Tr_Edit: No leaves it uncommitted, Yes commits it with the delete.
-    ASSERT_TRUE(view().editCell(0, column("KULLANICI")));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Veli Can"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    typeInCell(0, "KULLANICI", QStringLiteral("Veli Can"));
 
     widgets::GridTable& pinned = view().pinnedTable();
     ASSERT_EQ(view().columnAt(6).name, QStringLiteral("GRD_SIL"));
@@ -243,6 +265,24 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     list().setValue(QStringLiteral("KULLANICI"), QStringLiteral("Ayşe Kaya"));
     list().post();
     dm.Tr_Edit.commitRetaining();
+}
+
+TEST_F(ListPageTest, DeletingTheRowOfAPendingEditDeletesItWithoutAnError) {
+    executeCommitted(company(), QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                               "(51, 'S2', 1, CURRENT_DATE - 1, 5)"));
+    showPage();
+    ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S2", "A2"}));
+    typeInCell(3, "KULLANICI", QStringLiteral("Veli Can"));
+    ASSERT_EQ(list().state(), db::DataSet::State::Edit);
+
+    widgets::GridTable& pinned = view().pinnedTable();
+    boxes.setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {},
+                      pinned.visualRect(pinned.model()->index(3, 6)).center());
+    ASSERT_EQ(boxes.asked().size(), 1u) << "only the question";
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    EXPECT_EQ(list().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 51")).toInt(), 0);
 }
 
 TEST_F(ListPageTest, ALoadThatFailsShowsTheErrorAndLeavesTheListEmpty) {

@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "companyfolder.h"
 #include "core/formats.h"
 #include "data/datamodul.h"
 #include "db/query.h"
@@ -148,6 +149,42 @@ TEST_F(MainWindowTest, ExitAnsweredYesCommitsClosesTheDatabaseAndTheWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(forms::FRMANAFORM, nullptr);
     EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 1);
+}
+
+TEST_F(MainWindowTest, ExitWritesAListEditLeftOnItsRowOrStopsWhenItCannot) {
+    exec(companyA, QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE)"
+                                  " VALUES (GEN_ID(GEN_BELVOR_ID, 1), 'K1', 1, CURRENT_DATE - 1)"));
+    showMainWindow();
+    db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
+    ASSERT_EQ(list.recordCount(), 1);
+    list.setValue(QStringLiteral("KULLANICI"), QStringLiteral("Veli Can"));
+
+    // Another copy of the program holds the row for now: the exit stops with its error.
+    auto other = std::make_unique<db::Database>();
+    connectAsAdmin(*other, companyA);
+    auto holder = std::make_unique<db::Transaction>(*other);
+    db::Query lock(*holder);
+    lock.setSql({QStringLiteral("UPDATE BELVOR SET SEHIR = SEHIR")});
+    lock.execute();
+    boxes.setNextAnswer(QMessageBox::Yes);
+    barButton("dxBarLargeButton1")->click();
+    ASSERT_EQ(boxes.asked().size(), 2u);
+    EXPECT_EQ(boxes.asked()[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.asked()[1].text.contains(QStringLiteral("update conflicts with concurrent update")))
+        << boxes.asked()[1].text.toStdString();
+    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(modules.company->Database.connected());
+    EXPECT_EQ(list.text(QStringLiteral("KULLANICI")), QStringLiteral("Veli Can"));
+
+    holder->rollback();
+    boxes.setNextAnswer(QMessageBox::Yes);
+    barButton("dxBarLargeButton1")->click();
+    EXPECT_EQ(boxes.asked().size(), 3u);
+    EXPECT_FALSE(modules.company->Database.connected());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT KULLANICI FROM BELVOR")).toString(),
+              QStringLiteral("Veli Can"));
 }
 
 TEST_F(MainWindowTest, AboutWindowShowsTheProductAndClosesWithEscapeOrKapat) {

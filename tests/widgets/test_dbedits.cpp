@@ -78,8 +78,8 @@ TEST_F(EditorTest, EditorsShowTheCurrentRowAndFollowIt) {
     EXPECT_EQ(e.user->text(), QString());
     EXPECT_EQ(e.notes->toPlainText(), QString());
 
-    // A change made by code shows at once.
-    card().setValue(QStringLiteral("SSK_DURUMU"), QStringLiteral("Bilinmez"));
+    // A change made by code shows at once (and fits the column, as the close below writes it).
+    card().setValue(QStringLiteral("SSK_DURUMU"), QStringLiteral("Belki"));
     EXPECT_EQ(e.ssk->currentIndex(), -1) << "a value no item stores selects nothing";
     card().setValue(QStringLiteral("TUTAR"), 0.5);
     EXPECT_EQ(e.tutar->text(), QStringLiteral("0,50 "));

@@ -1,5 +1,6 @@
 #include "gridfixture.h"
 
+#include "db/error.h"
 #include "widgets/gridheader.h"
 #include "widgets/gridrows.h"
 #include "widgets/gridtable.h"
@@ -155,6 +156,25 @@ TEST_F(GridTest, FilterSurvivesRefreshAndDeletedRowsLeaveTheTotals) {
     EXPECT_EQ(texts("KODU"), names({"M4"}));
     EXPECT_EQ(view->footerText(column("TUTAR")), QStringLiteral("1.000,00"));
     EXPECT_EQ(view->footerText(column("KODU")), QStringLiteral(" 1"));
+}
+
+TEST_F(GridTest, ARefreshThatFailsHalfWayLeavesAnEmptyGridNotFreedRows) {
+    // A quotient that fails once a row's amount becomes zero.
+    list().setSelectSql({QStringLiteral("SELECT BELVOR.*, 100 / TUTAR AS ORAN FROM BELVOR"
+                                        " WHERE KODU <> 'M5' ORDER BY ID")});
+    list().open();
+    show();
+    ASSERT_EQ(view->rowCount(), 4);
+    ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QStringLiteral("M3")));
+    list().setValue(QStringLiteral("TUTAR"), 0);
+    list().post();
+    ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QStringLiteral("M4")));
+
+    EXPECT_THROW(list().fullRefresh(), db::Error);
+    EXPECT_FALSE(list().isOpen());
+    view->repaint();
+    EXPECT_EQ(view->rowCount(), 0);
+    EXPECT_EQ(view->footerText(column("KODU")), QStringLiteral(" 0"));
 }
 
 TEST_F(GridTest, CommandButtonsStayRightAndActOnTheirRow) {

@@ -10,6 +10,8 @@ namespace forms {
 
 void addReceivable(const QString& appDir) {
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    // A list edit stays no longer unwritten than the card takes.
+    dm.Tbl_Cari_Liste.postIfEditing();
     TFrm_Cari_Kart card(appDir, TFrm_Cari_Kart::Row::Added);
     db::DataSet& kart = dm.Tbl_Cari_Kart;
     kart.close();
@@ -36,6 +38,8 @@ void openReceivable(const QString& appDir) {
     db::DataSet& list = dm.Tbl_Cari_Liste;
     if (!list.isOpen() || list.currentRow() < 0)
         return;
+    // The receivable's list edit is written before its card can change the same row.
+    list.postIfEditing();
     db::DataSet& kart = dm.Tbl_Cari_Kart;
     kart.close();
     kart.setSelectSql({QStringLiteral("SELECT BELVOR.*,"),

@@ -308,6 +308,8 @@ void ListPage::GRD_SILClick() {
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
         return;
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    // An edit pending on the row is written first, so the delete commits it as it does every list edit.
+    dm.Tbl_Cari_Liste.postIfEditing();
     dm.Tr_Edit.start();
     dm.Tbl_Genel.close();
     dm.Tbl_Genel.setSql({QStringLiteral(" delete from BELVOR where ID =:PR_ID")});
