@@ -109,19 +109,6 @@ void writeNoteAndPromise() {
     dm.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), QStringLiteral("ÖDEME SÖZÜ"));
 }
 
-QString ms(const Timing& t) {
-    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
-}
-
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
-}
-
 struct CardTimes {
     Timing add, open, noteOnNew;
 };

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -93,4 +94,17 @@ void resetPeak() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+QString ms(const Timing& t) {
+    return QStringLiteral("%1 (%2) ms").arg(t.cpu * 1000, 0, 'f', 1).arg(t.wall * 1000, 0, 'f', 1);
+}
+
+void line(const QString& what, const QString& value, const QString& goal) {
+    std::printf("%s\n",
+                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
+}
+
+QString verdict(bool met, const QString& goal) {
+    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
 }

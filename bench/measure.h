@@ -30,3 +30,10 @@ int rawFetchAll(db::Transaction& tra, const QString& sql);
 // Peak resident memory of the process (VmHWM) in megabytes; resetPeak starts a new peak.
 double peakMegabytes();
 void resetPeak();
+
+// One line of a benchmark's table: what was measured, the figure and the goal.
+void line(const QString& what, const QString& value, const QString& goal);
+// Processor time with the wall time in brackets, in milliseconds.
+QString ms(const Timing& t);
+// The goal followed by whether it was met.
+QString verdict(bool met, const QString& goal);
