@@ -62,7 +62,9 @@ class StatementPrinter {
 public:
     StatementPrinter(const Statement& statement, QPagedPaintDevice& device)
         : statement_(statement), device_(device), dotsPerMm_(device.logicalDpiY() / 25.4),
-          detailFont_(arial(8)), aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding) {}
+          detailFont_(arial(8)), aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
+          // A line of text centred in a 5 mm line; wrapped text starts at the same top.
+          textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm_) / 2) {}
 
     void print() {
         measure();
@@ -102,7 +104,7 @@ private:
             if (!line.aciklama.isEmpty()) {
                 const QRectF box = metrics.boundingRect(QRectF(0, 0, dots(aciklamaWidth_), 1e9),
                                                         Qt::TextWordWrap, line.aciklama);
-                height = std::max(height, box.height() / dotsPerMm_ + 2 * kPadding);
+                height = std::max(height, box.height() / dotsPerMm_ + 2 * textTop_);
             }
             // A line taller than a page is cut at the page's end.
             heights_.push_back(std::min(height, kBodyHeight));
@@ -133,6 +135,21 @@ private:
         const QString shown =
             painter_->fontMetrics().elidedText(value, Qt::ElideRight, static_cast<int>(box.width()));
         painter_->drawText(box, flags | Qt::AlignVCenter, shown);
+    }
+
+    // An amount is never cut short: one too wide for its cell is set smaller.
+    void amount(const QRectF& box, const QString& value) {
+        const double width = painter_->fontMetrics().horizontalAdvance(value);
+        if (width <= box.width()) {
+            painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
+            return;
+        }
+        const QFont font = painter_->font();
+        QFont smaller = font;
+        smaller.setPointSizeF(font.pointSizeF() * box.width() / width);
+        painter_->setFont(smaller);
+        painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
+        painter_->setFont(font);
     }
 
     void rule(double y) {
@@ -198,16 +215,15 @@ private:
         text(cell(EvrakNo, y, kLineHeight), Qt::AlignLeft, line.evrakNo);
         text(cell(Vade, y, kLineHeight), Qt::AlignLeft, core::formatDate(line.vadeTarihi));
         painter_->drawText(
-            rect(kColumns[Aciklama].left + kPadding, y + kPadding, aciklamaWidth_, height - 2 * kPadding),
+            rect(kColumns[Aciklama].left + kPadding, y + textTop_, aciklamaWidth_, height - 2 * textTop_),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.aciklama);
-        text(cell(Borc, y, kLineHeight), Qt::AlignRight, amountText(line.borc));
-        text(cell(Belvor, y, kLineHeight), Qt::AlignRight, amountText(line.belvor));
+        amount(cell(Borc, y, kLineHeight), amountText(line.borc));
+        amount(cell(Belvor, y, kLineHeight), amountText(line.belvor));
         paintBalance(balance, y);
     }
 
     void paintBalance(Kurus balance, double y) {
-        text(rect(kColumns[Bakiye].left, y, kBalanceWidth, kLineHeight), Qt::AlignRight,
-             balanceText(balance));
+        amount(rect(kColumns[Bakiye].left, y, kBalanceWidth, kLineHeight), balanceText(balance));
         text(rect(kMarkLeft, y, kMarkWidth, kLineHeight), Qt::AlignLeft, balanceMark(balance));
     }
 
@@ -220,8 +236,8 @@ private:
              QStringLiteral("TOPLAM:  %1 KAYIT LİSTELENDİ.").arg(sum.count));
         text(rect(100, top, kColumns[Borc].left - 100 - kPadding, kLineHeight), Qt::AlignRight,
              QStringLiteral("TOPLAM :"));
-        text(cell(Borc, top, kLineHeight), Qt::AlignRight, amountText(sum.borc));
-        text(cell(Belvor, top, kLineHeight), Qt::AlignRight, amountText(sum.belvor));
+        amount(cell(Borc, top, kLineHeight), amountText(sum.borc));
+        amount(cell(Belvor, top, kLineHeight), amountText(sum.belvor));
         paintBalance(sum.bakiye, top);
         rule(y + kSummaryHeight - 0.5);
     }
@@ -245,6 +261,7 @@ private:
     const double dotsPerMm_;
     const QFont detailFont_;
     const double aciklamaWidth_;
+    const double textTop_;
     QPainter* painter_ = nullptr;
     std::vector<double> heights_;
     std::vector<Page> pages_;

@@ -128,3 +128,20 @@ TEST(StatementPdf, TheDescriptionGrowsWithItsText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatementPdf, LargeAmountsArePrintedInFull) {
+    report::Statement s = statement(0);
+    report::Movement big;
+    big.borc = 999999999999999;
+    s.lines = {big, big};
+    s.lines[1].borc = 0;
+    s.lines[1].belvor = 999999999999999;
+    const QString page = pages(s).value(0);
+    // The debit, the first balance, the credit and the two totals.
+    EXPECT_EQ(page.count(QStringLiteral("9.999.999.999.999,99")), 5) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0x2026))) << "nothing is cut short";
+}
+
+} // namespace
