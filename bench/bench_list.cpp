@@ -3,11 +3,11 @@
 // fetch of the same select, one keystroke in the filter row, one click on a
 // column caption, and the peak memory with the whole list loaded.
 #include "companies.h"
+#include "everyreceivable.h"
 #include "measure.h"
 
 #include "data/datamodul.h"
 #include "forms/mainwindow/listpage.h"
-#include "widgets/dbedits.h"
 #include "widgets/gridheader.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
@@ -46,13 +46,7 @@ int main(int argc, char** argv) {
     widgets::GridView& view = page.listView();
     const int defaultRows = view.rowCount();
 
-    // "Tümü" and no due date: every receivable.
-    auto* kapandi = page.findChild<widgets::LookupComboBox*>(QStringLiteral("KAPANDI"));
-    kapandi->setFocus();
-    QTest::keyClick(kapandi, Qt::Key_Down);
-    auto* vt = page.findChild<widgets::DateEdit*>(QStringLiteral("VT"));
-    vt->setFocus();
-    QTest::keyClick(vt, Qt::Key_Delete);
+    filterEveryReceivable(page);
 
     // Press to every row shown with the totals painted.
     const auto press = [&] {

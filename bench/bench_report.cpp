@@ -3,6 +3,7 @@
 // and written as PDF, against a press of the list button over every
 // receivable; and a statement of 1,000 lines laid out as PDF alone.
 #include "companies.h"
+#include "everyreceivable.h"
 #include "measure.h"
 
 #include "data/datamodul.h"
@@ -11,13 +12,11 @@
 #include "db/statement.h"
 #include "forms/mainwindow/listpage.h"
 #include "report/statementprint.h"
-#include "widgets/dbedits.h"
 #include "widgets/gridview.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
 
 namespace {
@@ -82,17 +81,12 @@ int main(int argc, char** argv) {
     card.close();
     dm.pFIBTransaction1.rollbackRetaining();
 
-    // The list button over every receivable: "Tümü" and no due date.
+    // The list button over every receivable.
     QTemporaryDir appDir;
     forms::ListPage page(appDir.path());
     page.resize(1600, 900);
     page.show();
-    auto* kapandi = page.findChild<widgets::LookupComboBox*>(QStringLiteral("KAPANDI"));
-    kapandi->setFocus();
-    QTest::keyClick(kapandi, Qt::Key_Down);
-    auto* vt = page.findChild<widgets::DateEdit*>(QStringLiteral("VT"));
-    vt->setFocus();
-    QTest::keyClick(vt, Qt::Key_Delete);
+    filterEveryReceivable(page);
     const Timing press = timeRuns(kRuns, [&] {
         page.cxButton1Click();
         page.listView().repaint();

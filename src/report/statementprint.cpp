@@ -234,7 +234,7 @@ private:
         const double top = y + 2.5;
         text(rect(0, top, 100, kLineHeight), Qt::AlignLeft,
              QStringLiteral("TOPLAM:  %1 KAYIT LİSTELENDİ.").arg(sum.count));
-        text(rect(100, top, kColumns[Borc].left - 100 - kPadding, kLineHeight), Qt::AlignRight,
+        text(rect(100, top, kColumns[Borc].left - 100 - 2, kLineHeight), Qt::AlignRight,
              QStringLiteral("TOPLAM :"));
         amount(cell(Borc, top, kLineHeight), amountText(sum.borc));
         amount(cell(Belvor, top, kLineHeight), amountText(sum.belvor));

@@ -14,6 +14,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 
+#include <functional>
+
 namespace {
 
 class StatementCommandTest : public CardTest {
@@ -36,40 +38,47 @@ protected:
         selectInList(first);
     }
 
-    static QPushButton* statementButton() {
-        return control<QPushButton>(forms::Frm_Cari_Kart, "statementButton");
+    // Opens the card, runs `onCard` there, presses "Ekstre", checks the preview
+    // and presses its "PDF olarak kaydet", then leaves both with "İptal".
+    void saveFromPreview(const std::function<void()>& onCard = [] {}) {
+        modal([this] { forms::openReceivable(appDir()); },
+              [&] {
+                  onCard();
+                  auto* button = control<QPushButton>(forms::Frm_Cari_Kart, "statementButton");
+                  ASSERT_NE(button, nullptr);
+                  EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                            QStringLiteral("Ekstre"));
+                  modal([&] { click(button); }, [] { savePdf(); });
+                  EXPECT_EQ(dm().Tbl_Cari_Kart.isEditing(), cardEdited) << "the statement posts nothing";
+                  click(cancelButton());
+              });
+    }
+
+    static void savePdf() {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        auto* pagesShown = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(pagesShown, nullptr);
+        EXPECT_EQ(pagesShown->pageCount(), 1) << "the preview shows the statement";
+        auto* save = preview->findChild<QAction*>(QStringLiteral("savePdfAction"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->text(), QStringLiteral("PDF olarak kaydet"));
+        save->trigger();
+        preview->reject();
     }
 
     platform::FileDialogScript files;
+    bool cardEdited = false;
 };
 
 TEST_F(StatementCommandTest, PreviewSavesThePdfWithTheCardsUnsavedValuesAndWritesNothing) {
     const QString path = dir.filePath(QStringLiteral("ekstre.pdf"));
-    modal([this] { forms::openReceivable(appDir()); },
-          [&] {
-              QPushButton* button = statementButton();
-              ASSERT_NE(button, nullptr);
-              EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
-                        QStringLiteral("Ekstre"));
-              // Typed and not yet taken into the row: the statement still shows it.
-              retype(control<QLineEdit>(forms::Frm_Cari_Kart, "cxDBCurrencyEdit1"), QStringLiteral("300,25"));
-              files.setNextAnswer(path);
-              modal([&] { click(button); },
-                    [&] {
-                        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                        ASSERT_NE(preview, nullptr);
-                        auto* pagesShown = preview->findChild<QPrintPreviewWidget*>();
-                        ASSERT_NE(pagesShown, nullptr);
-                        EXPECT_EQ(pagesShown->pageCount(), 1) << "the preview shows the statement";
-                        auto* save = preview->findChild<QAction*>(QStringLiteral("savePdfAction"));
-                        ASSERT_NE(save, nullptr);
-                        EXPECT_EQ(save->text(), QStringLiteral("PDF olarak kaydet"));
-                        save->trigger();
-                        preview->reject();
-                    });
-              EXPECT_EQ(dm().Tbl_Cari_Kart.state(), db::DataSet::State::Edit) << "the card row is not posted";
-              click(cancelButton());
-          });
+    files.setNextAnswer(path);
+    cardEdited = true;
+    // Typed and not yet taken into the row: the statement still shows it.
+    saveFromPreview([this] {
+        retype(control<QLineEdit>(forms::Frm_Cari_Kart, "cxDBCurrencyEdit1"), QStringLiteral("300,25"));
+    });
 
     ASSERT_EQ(files.asked().size(), 1u);
     EXPECT_EQ(files.asked()[0].caption, QStringLiteral("PDF olarak kaydet"));
@@ -95,17 +104,7 @@ TEST_F(StatementCommandTest, PreviewSavesThePdfWithTheCardsUnsavedValuesAndWrite
 }
 
 TEST_F(StatementCommandTest, ACancelledSaveWritesNoFile) {
-    modal([this] { forms::openReceivable(appDir()); },
-          [&] {
-              modal([&] { click(statementButton()); },
-                    [&] {
-                        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                        ASSERT_NE(preview, nullptr);
-                        preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
-                        preview->reject();
-                    });
-              click(cancelButton());
-          });
+    saveFromPreview();
     EXPECT_EQ(files.asked().size(), 1u);
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     EXPECT_TRUE(boxes.asked().empty());
@@ -113,17 +112,7 @@ TEST_F(StatementCommandTest, ACancelledSaveWritesNoFile) {
 
 TEST_F(StatementCommandTest, AFileThatCannotBeWrittenIsReported) {
     files.setNextAnswer(dir.filePath(QStringLiteral("yok/ekstre.pdf")));
-    modal([this] { forms::openReceivable(appDir()); },
-          [&] {
-              modal([&] { click(statementButton()); },
-                    [&] {
-                        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-                        ASSERT_NE(preview, nullptr);
-                        preview->findChild<QAction*>(QStringLiteral("savePdfAction"))->trigger();
-                        preview->reject();
-                    });
-              click(cancelButton());
-          });
+    saveFromPreview();
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("yok/ekstre.pdf")))
         << boxes.asked()[0].text.toStdString();
