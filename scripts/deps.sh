@@ -7,9 +7,9 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   libsodium-dev
+  fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  fonts-liberation poppler-utils
 )
 
 # Two copies of the program must open the same database files: the embedded

@@ -130,6 +130,13 @@ void TFrm_Cari_Kart::setTabOrder() {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
+void TFrm_Cari_Kart::statementClick() {
+    // What was typed counts, but nothing is posted: the statement writes nothing.
+    if (inputRefused(this) || !widgets::acceptPendingInput(this))
+        return;
+    showStatement(this);
+}
+
 QString TFrm_Cari_Kart::layoutPath(const char* file) const {
     return core::settingsFolder(appDir_) + u'/' + QLatin1String(file);
 }
@@ -208,13 +215,6 @@ void TFrm_Cari_Kart::cxButton8Click() {
     dm.Tbl_Cari_Kart.transaction().rollbackRetaining();
     dm.Tbl_Cari_Kart.fullRefresh();
     FormClose();
-}
-
-void TFrm_Cari_Kart::statementClick() {
-    // What was typed counts, but nothing is posted: the statement writes nothing.
-    if (inputRefused(this) || !widgets::acceptPendingInput(this))
-        return;
-    showStatement(this);
 }
 
 void TFrm_Cari_Kart::FormClose() {
