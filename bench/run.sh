@@ -14,3 +14,5 @@ cmake --build "$build" -j"$(nproc)" --target bench_card
 "$build/bench/bench_card" "$(pwd)/$build/benchdata"
 cmake --build "$build" -j"$(nproc)" --target bench_export
 "$build/bench/bench_export" "$(pwd)/$build/benchdata"
+cmake --build "$build" -j"$(nproc)" --target bench_report
+"$build/bench/bench_report" "$(pwd)/$build/benchdata"

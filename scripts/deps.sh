@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   libsodium-dev
   libgsf-1-dev libxlsxwriter-dev libfreexl-dev liborcus-dev
+  fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
 )

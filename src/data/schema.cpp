@@ -40,6 +40,8 @@ QStringList companySchema() {
             " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
             " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
         QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
+        // The statement of account reads a customer's receivables by code.
+        QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
         // The card writes a note or promise first with its key alone, so every other column may be empty.
         QStringLiteral("CREATE TABLE HATIRLATMA ("
                        " ID INTEGER NOT NULL PRIMARY KEY,"

@@ -54,9 +54,24 @@ SaveFileAnswer saveFileName(QWidget* parent, const SaveFileRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(request.filters);
+    if (!request.proposed.isEmpty())
+        dialog.selectFile(request.proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return completed({dialog.selectedFiles().front(), dialog.selectedNameFilter()}, request);
+}
+
+QString openFileName(QWidget* parent, const OpenFileRequest& request) {
+    if (script)
+        return script->answer(request).fileName;
+    QFileDialog dialog(parent, request.caption);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 } // namespace platform

@@ -11,11 +11,13 @@ class QWidget;
 namespace platform {
 
 // A save dialog: its filters ("Microsoft Excel Belgesi (*.xls)"), the first
-// chosen at the start, and the extension a name gets when its filter has none.
+// chosen at the start, the extension a name gets when its filter has none, and
+// the path proposed to the user (none: the dialog's own choice).
 struct SaveFileRequest {
     QString caption;
     QStringList filters;
     QString defaultSuffix;
+    QString proposed = {};
 
     bool operator==(const SaveFileRequest&) const = default;
 };
@@ -30,6 +32,12 @@ struct SaveFileAnswer {
 // Shows a modal save dialog. A name typed without an extension gets the chosen
 // filter's, as the standard dialog gives it; an existing file is not asked about.
 SaveFileAnswer saveFileName(QWidget* parent, const SaveFileRequest& request);
+
+// An open dialog is asked the same: its filters, the first chosen at the start.
+using OpenFileRequest = SaveFileRequest;
+
+// Shows a modal dialog that opens an existing file; its name, empty when cancelled.
+QString openFileName(QWidget* parent, const OpenFileRequest& request);
 
 // The seam for tests, as MessageBoxScript is for message boxes: while a script
 // exists no dialog is shown; each is recorded and answered with the next
@@ -49,6 +57,7 @@ public:
 
 private:
     friend SaveFileAnswer saveFileName(QWidget*, const SaveFileRequest&);
+    friend QString openFileName(QWidget*, const OpenFileRequest&);
     SaveFileAnswer answer(const SaveFileRequest& request);
 
     std::deque<SaveFileAnswer> answers_;

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
+#include "forms/card/ekstre.h"
 #include "forms/card/notespage.h"
 #include "forms/card/promisespage.h"
 #include "platform/desktop.h"
@@ -84,11 +85,14 @@ QWidget* TFrm_Cari_Kart::buildButtonBar() {
     cxButton8->setFocusPolicy(Qt::TabFocus);
     onClick(bt_kaydet, [this] { bt_kaydetClick(); });
     onClick(cxButton8, [this] { cxButton8Click(); });
+    statementButton = commandButton(QStringLiteral("Ekstre"), "statementButton", 75);
+    onClick(statementButton, [this] { statementClick(); });
 
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(7, 0, 7, 0);
     layout->addWidget(bt_kaydet);
     layout->addWidget(cxButton8);
+    layout->addWidget(statementButton);
     layout->addStretch();
     return bar;
 }
@@ -121,9 +125,17 @@ void TFrm_Cari_Kart::setTabOrder() {
                                          cxTabSheet2->addButton(),
                                          &cxTabSheet2->view().mainTable(),
                                          cxButton8,
-                                         bt_kaydet};
+                                         bt_kaydet,
+                                         statementButton};
     for (size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void TFrm_Cari_Kart::statementClick() {
+    // What was typed counts, but nothing is posted: the statement writes nothing.
+    if (inputRefused(this) || !widgets::acceptPendingInput(this))
+        return;
+    showStatement(this);
 }
 
 QString TFrm_Cari_Kart::layoutPath(const char* file) const {

@@ -60,6 +60,7 @@ private:
     void FormClose();
     void bt_kaydetClick();
     void cxButton8Click();
+    void statementClick();
 
     QWidget* buildButtonBar();
     QWidget* buildLeftPanel();
@@ -80,6 +81,7 @@ private:
 
     QPushButton* bt_kaydet;
     QPushButton* cxButton8;
+    QPushButton* statementButton;
     QSplitter* cxSplitter1;
     QTabWidget* cxPageControl1;
     NotesPage* cxTabSheet1;
