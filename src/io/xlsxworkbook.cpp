@@ -13,7 +13,8 @@ namespace io {
 namespace {
 
 [[noreturn]] void fail(const QString& reason) {
-    throw WorkbookError(QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
+    throw WorkbookError(
+        QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
 }
 
 void check(lxw_error error) {
@@ -74,7 +75,8 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     try {
         for (size_t c = 0; c < columns.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width), nullptr));
+            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width),
+                                              nullptr));
             check(worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header));
         }
         const int rows = table.rowCount();
@@ -101,6 +103,13 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
                     break;
                 case Cell::Type::DateTime:
                     check(worksheet_write_number(sheet, at, col, cell.number, dateTime));
+                    break;
+                case Cell::Type::Boolean:
+                    check(worksheet_write_boolean(sheet, at, col, cell.number != 0, nullptr));
+                    break;
+                case Cell::Type::Error:
+                    // libxlsxwriter writes no error values; the text keeps what the cell showed.
+                    check(worksheet_write_string(sheet, at, col, cell.text.toUtf8().constData(), nullptr));
                     break;
                 }
             }
