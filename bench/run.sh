@@ -12,3 +12,5 @@ cmake --build "$build" -j"$(nproc)" --target bench_list
 "$build/bench/bench_list" "$(pwd)/$build/benchdata"
 cmake --build "$build" -j"$(nproc)" --target bench_card
 "$build/bench/bench_card" "$(pwd)/$build/benchdata"
+cmake --build "$build" -j"$(nproc)" --target bench_import
+"$build/bench/bench_import" "$(pwd)/$build/benchdata"

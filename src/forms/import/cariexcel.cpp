@@ -60,6 +60,7 @@ public:
 
 QLabel* boldLabel(const QString& text, const QColor& color = {}) {
     auto* label = new QLabel(text);
+    label->setWordWrap(true);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
@@ -80,6 +81,9 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
     setObjectName(QStringLiteral("Frm_Cari_Excel"));
     setWindowTitle(QStringLiteral("Excel'den Veri Al"));
     setFixedSize(248, 423);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
