@@ -131,8 +131,9 @@ TEST_F(ImportDialogTest, TheDialogShowsItsEditorsWithDefaultsLabelsAndFocusOrder
                            "cxSpinEdit19", "cxSpinEdit20", "cxButton2",    "cxButton1"};
     editor("cxSpinEdit1")->setFocus();
     for (const char* name : order) {
-        EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString().substr(0, strlen(name)), name);
-        press(name[2] == 'S' ? Qt::Key_Return : Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(name));
+        // Enter on a button would press it.
+        press(qobject_cast<QSpinBox*>(QApplication::focusWidget()) ? Qt::Key_Return : Qt::Key_Tab);
     }
 }
 
@@ -218,10 +219,13 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
     EXPECT_EQ(shown, 3);
 }
 
-TEST_F(ImportDialogTest, XlsxAndAnXlsNamedXlsxReadAsTheXlsDoes) {
+TEST_F(ImportDialogTest, XlsxOdsAndAnXlsNamedXlsxReadAsTheXlsDoes) {
     const auto rows = customers(2);
+    const QString xlsNamedXlsx = dir.filePath(QStringLiteral("gercekte-xls.xlsx"));
+    ASSERT_TRUE(QFile::copy(workbook("xls", rows, QStringLiteral("kopya.")), xlsNamedXlsx));
+    // The .ods holds the same rows on its first sheet and another sheet after it.
     for (const QString& path :
-         {workbook("xlsx", rows), workbook("xls", rows, QStringLiteral("gercekte-xls.xlsx."))}) {
+         {workbook("xlsx", rows), xlsNamedXlsx, QStringLiteral(BELVOR_TEST_DATA "/musteriler.ods")}) {
         SCOPED_TRACE(path.toStdString());
         exec(companyA, QStringLiteral("DELETE FROM BELVOR WHERE KODU = '007'"));
         before = committed("SELECT COUNT(*) FROM BELVOR").toInt();
