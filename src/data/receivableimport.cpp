@@ -120,7 +120,11 @@ bool importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet, const Im
         progress(total, total);
     kart.postIfEditing();
     kart.transaction().commitRetaining();
-    kart.fullRefresh();
+    // Reopened rather than fully refreshed: finding the last imported row again
+    // would read every receivable when the card's text selects them all, and
+    // nothing shows the card data set until a command reopens it anyway.
+    kart.close();
+    kart.open();
     // A list whose query failed stays closed until the list button next succeeds.
     if (dm.Tbl_Cari_Liste.isOpen())
         dm.Tbl_Cari_Liste.fullRefresh();

@@ -33,7 +33,7 @@ public:
 
 // Inserts one receivable per worksheet row through Tbl_Cari_Kart, with
 // KULLANICI set to `user` and the mapped fields as the cells' texts, then
-// commits retaining and fully refreshes the card and list data sets. All or
+// commits retaining, reopens the card data set and fully refreshes the list. All or
 // nothing: on an error every row the import posted is rolled back (other
 // work pending in the card's transaction stays) and ImportError is thrown;
 // when progress returns false the same happens and false is returned.

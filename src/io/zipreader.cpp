@@ -1,5 +1,7 @@
 #include "io/workbookreader.h"
 
+#include "io/numberformat.h"
+
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -9,7 +11,6 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace io {
@@ -99,31 +100,6 @@ void checkXml(const QXmlStreamReader& xml) {
 }
 
 // --- .xlsx ---------------------------------------------------------------
-
-// Whether a number format shows a date or time: its codes outside quoted
-// text, escapes and bracketed colours hold a day, month, year, hour or second.
-bool isDateFormat(int id, const QString& code) {
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58))
-        return true;
-    bool quoted = false, bracket = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (quoted) {
-            quoted = c != u'"';
-        } else if (bracket) {
-            bracket = c != u']';
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u'[') {
-            bracket = true;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (QStringLiteral("dmyhsDMYHS").contains(c)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Whether each cell style shows dates, by its index.
 std::vector<bool> dateStyles(const QByteArray& styles) {
@@ -242,9 +218,7 @@ Cell xlsxCell(QStringView type, const QString& value, bool date, const std::vect
     const double number = value.toDouble(&ok);
     if (!ok)
         damaged();
-    if (!date)
-        return Cell::ofNumber(number);
-    return {number == std::floor(number) ? Cell::Type::Date : Cell::Type::DateTime, number, {}};
+    return storedNumber(number, date);
 }
 
 // --- .ods ------------------------------------------------------------------

@@ -193,6 +193,21 @@ TEST(XlsReading, ErrorValuesAndBooleansKeepTheirKind) {
     EXPECT_EQ(sheet->cell(1, 2), Cell::ofBoolean(false));
 }
 
+TEST(XlsReading, TextsOverRecordBoundariesAndManyStringsReadWhole) {
+    io::CellTable t({{QStringLiteral("a"), 60, {}}, {QStringLiteral("b"), 60, {}}});
+    const QString wide = QString(5000, QChar(u'ş')) + QStringLiteral("son");
+    const QString narrow = QString(9000, QLatin1Char('x')) + QStringLiteral("son");
+    t.addRow({Cell::ofText(wide), Cell::ofText(narrow)});
+    for (int r = 0; r < 3000; ++r)
+        t.addRow({Cell::ofText(QStringLiteral("Müşteri %1").arg(r)), Cell::ofNumber(r * 0.5)});
+    const auto sheet = io::readWorkbookFile(written(format("xls"), t, QStringLiteral("long.xls")));
+    EXPECT_EQ(sheet->cell(1, 0).text, wide);
+    EXPECT_EQ(sheet->cell(1, 1).text, narrow);
+    EXPECT_EQ(sheet->cell(3001, 0).text, QStringLiteral("Müşteri 2999"));
+    EXPECT_EQ(io::cellText(sheet->cell(3001, 1)), QStringLiteral("1499,5"));
+    EXPECT_EQ(sheet->rowCount(), 3002);
+}
+
 // --- the content tells the format ---------------------------------------------
 
 TEST(WorkbookContent, TheContentNotTheNameTellsTheFormat) {
