@@ -4,6 +4,7 @@
 #include "io/xlsworkbook.h"
 #include "io/xlsxworkbook.h"
 
+#include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile-zip.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
@@ -206,6 +207,98 @@ TEST(XlsReading, TextsOverRecordBoundariesAndManyStringsReadWhole) {
     EXPECT_EQ(sheet->cell(3001, 0).text, QStringLiteral("Müşteri 2999"));
     EXPECT_EQ(io::cellText(sheet->cell(3001, 1)), QStringLiteral("1499,5"));
     EXPECT_EQ(sheet->rowCount(), 3002);
+}
+
+// BIFF8 records as Excel writes them, not as our writer does.
+class Biff {
+public:
+    Biff& record(quint16 type, const QByteArray& data) {
+        put(bytes_, type);
+        put(bytes_, static_cast<quint16>(data.size()));
+        bytes_ += data;
+        return *this;
+    }
+    qsizetype size() const { return bytes_.size(); }
+    const QByteArray& bytes() const { return bytes_; }
+
+    template <typename T> static void put(QByteArray& out, T v) {
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    template <typename... T> static QByteArray data(T... values) {
+        QByteArray out;
+        (put(out, values), ...);
+        return out;
+    }
+    static QByteArray text(const QString& s) {
+        QByteArray out = data(static_cast<quint16>(s.size()), static_cast<quint8>(1));
+        out.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+        return out;
+    }
+
+private:
+    QByteArray bytes_;
+};
+
+QString oleFile(const QString& name, const QByteArray& stream) {
+    const QString path = folder().filePath(name);
+    GError* error = nullptr;
+    GsfOutput* file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
+    GsfOutfile* ole = gsf_outfile_msole_new(file);
+    GsfOutput* book = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    gsf_output_write(book, static_cast<size_t>(stream.size()),
+                     reinterpret_cast<const guint8*>(stream.constData()));
+    gsf_output_close(book);
+    g_object_unref(book);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    g_object_unref(file);
+    return path;
+}
+
+TEST(XlsReading, RkNumbersFormulaResultsAndDatesOf1904Workbooks) {
+    using B = Biff;
+    const auto rk = [](qint32 whole, bool hundredths) {
+        return static_cast<quint32>(whole << 2 | 2 | (hundredths ? 1 : 0));
+    };
+    B globals;
+    globals.record(0x0809, B::data(quint16(0x0600), quint16(0x0005)))
+        .record(0x0022, B::data(quint16(1)))
+        .record(0x041E, B::data(quint16(164)) + B::text(QStringLiteral("dd.mm.yyyy")))
+        .record(0x00E0, B::data(quint16(0), quint16(0)) + QByteArray(16, '\0'))
+        .record(0x00E0, B::data(quint16(0), quint16(164)) + QByteArray(16, '\0'));
+    // Visible worksheet "A", its name one byte a letter.
+    const QByteArray sheetName = B::data(quint8(0), quint8(0), quint8(1), quint8(0)) + QByteArray("A");
+    const auto sheetAt =
+        static_cast<quint32>(globals.size() + 4 + 4 + sheetName.size() + 4); // after it and EOF
+    globals.record(0x0085, B::data(sheetAt) + sheetName);
+    globals.record(0x000A, {});
+    ASSERT_EQ(globals.size(), sheetAt);
+    // The 1.5 of an RK double: the high 30 bits of its IEEE pattern.
+    const quint32 rkDouble = 0x3FF80000;
+    B sheet;
+    sheet.record(0x0809, B::data(quint16(0x0600), quint16(0x0010)))
+        .record(0x027E, B::data(quint16(0), quint16(0), quint16(0), rk(-42, false)))
+        .record(0x027E, B::data(quint16(0), quint16(1), quint16(0), rk(123450, true)))
+        .record(0x00BD, B::data(quint16(1), quint16(0), quint16(0), rkDouble, quint16(1), rk(0, false),
+                                quint16(0), rk(7, false), quint16(2)))
+        .record(0x0006,
+                B::data(quint16(2), quint16(0), quint16(0), quint8(0), quint8(0), quint8(0), quint8(0),
+                        quint8(0), quint8(0), quint16(0xFFFF), quint16(0), quint32(0), quint16(0)))
+        .record(0x0207, B::data(quint16(3), quint8(0)) + QByteArray("abc"))
+        .record(0x0006, B::data(quint16(2), quint16(1), quint16(0), 2.5, quint16(0), quint32(0), quint16(0)))
+        .record(0x0006,
+                B::data(quint16(2), quint16(2), quint16(0), quint8(1), quint8(0), quint8(1), quint8(0),
+                        quint8(0), quint8(0), quint16(0xFFFF), quint16(0), quint32(0), quint16(0)))
+        .record(0x0204, B::data(quint16(3), quint16(0), quint16(0)) + B::text(QStringLiteral("Işık")))
+        .record(0x000A, {});
+    const auto read =
+        io::readWorkbookFile(oleFile(QStringLiteral("excel.xls"), globals.bytes() + sheet.bytes()));
+    const std::pair<std::pair<int, int>, const char*> cases[] = {
+        {{0, 0}, "-42"}, {{0, 1}, "1234,5"}, {{1, 0}, "1,5"},  {{1, 1}, "01.01.1904"}, {{1, 2}, "7"},
+        {{2, 0}, "abc"}, {{2, 1}, "2,5"},    {{2, 2}, "True"}, {{3, 0}, "Işık"},
+    };
+    for (const auto& [at, text] : cases)
+        EXPECT_EQ(io::cellText(read->cell(at.first, at.second)), QString::fromUtf8(text)) << text;
 }
 
 // --- the content tells the format ---------------------------------------------
