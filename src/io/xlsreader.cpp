@@ -183,7 +183,11 @@ QByteArray workbookStream(const QByteArray& file) {
     if (!ole)
         unreadable();
     GsfInput* stream = gsf_infile_child_by_name(ole, "Workbook");
-    const bool encrypted = !stream && gsf_infile_child_by_name(ole, "EncryptedPackage");
+    // A password-protected .xlsx is a compound document around its encrypted package.
+    GsfInput* package = stream ? nullptr : gsf_infile_child_by_name(ole, "EncryptedPackage");
+    const bool encrypted = package != nullptr;
+    if (package)
+        g_object_unref(package);
     QByteArray out;
     if (stream) {
         out.resize(static_cast<qsizetype>(gsf_input_size(stream)));
@@ -287,10 +291,25 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
         unreadable();
     int textRow = -1, textColumn = -1;
     while (stream.next(type, data) && type != kEof) {
+        // A formula's text result follows it, without a cell address of its own.
+        if (type == kString) {
+            if (textRow >= 0) {
+                std::vector<QByteArrayView> pieces{data};
+                stream.continuations(pieces);
+                Pieces in(std::move(pieces));
+                const quint16 length = in.word();
+                const bool wide = in.byte() & 1;
+                sheet.set(textRow, textColumn, Cell::ofText(in.text(length, wide)));
+                textRow = -1;
+            }
+            continue;
+        }
         if (data.size() < 6)
             continue;
         const int row = u16(data, 0), column = u16(data, 2);
         const quint16 xf = u16(data, 4);
+        if (column >= kXlsColumns)
+            continue; // no cell of the format
         switch (type) {
         case kNumber:
             sheet.set(row, column, g.number(xf, f64(data, 6)));
@@ -299,7 +318,7 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
             sheet.set(row, column, g.number(xf, rkValue(u32(data, 6))));
             break;
         case kMulRk:
-            for (qsizetype at = 4, c = column; at + 6 <= data.size() - 2; at += 6, ++c)
+            for (qsizetype at = 4, c = column; at + 6 <= data.size() - 2 && c < kXlsColumns; at += 6, ++c)
                 sheet.set(row, static_cast<int>(c), g.number(u16(data, at), rkValue(u32(data, at + 2))));
             break;
         case kLabelSst: {
@@ -327,17 +346,6 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
             textColumn = column;
             break;
         }
-        case kString:
-            if (textRow >= 0) {
-                std::vector<QByteArrayView> pieces{data};
-                stream.continuations(pieces);
-                Pieces in(std::move(pieces));
-                const quint16 length = in.word();
-                const bool wide = in.byte() & 1;
-                sheet.set(textRow, textColumn, Cell::ofText(in.text(length, wide)));
-                textRow = -1;
-            }
-            break;
         default:
             break;
         }

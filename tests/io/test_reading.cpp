@@ -239,12 +239,12 @@ private:
     QByteArray bytes_;
 };
 
-QString oleFile(const QString& name, const QByteArray& stream) {
+QString oleFile(const QString& name, const QByteArray& stream, const char* streamName = "Workbook") {
     const QString path = folder().filePath(name);
     GError* error = nullptr;
     GsfOutput* file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
     GsfOutfile* ole = gsf_outfile_msole_new(file);
-    GsfOutput* book = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    GsfOutput* book = gsf_outfile_new_child(ole, streamName, FALSE);
     gsf_output_write(book, static_cast<size_t>(stream.size()),
                      reinterpret_cast<const guint8*>(stream.constData()));
     gsf_output_close(book);
@@ -284,7 +284,7 @@ TEST(XlsReading, RkNumbersFormulaResultsAndDatesOf1904Workbooks) {
         .record(0x0006,
                 B::data(quint16(2), quint16(0), quint16(0), quint8(0), quint8(0), quint8(0), quint8(0),
                         quint8(0), quint8(0), quint16(0xFFFF), quint16(0), quint32(0), quint16(0)))
-        .record(0x0207, B::data(quint16(3), quint8(0)) + QByteArray("abc"))
+        .record(0x0207, B::data(quint16(1), quint8(0)) + QByteArray("a"))
         .record(0x0006, B::data(quint16(2), quint16(1), quint16(0), 2.5, quint16(0), quint32(0), quint16(0)))
         .record(0x0006,
                 B::data(quint16(2), quint16(2), quint16(0), quint8(1), quint8(0), quint8(1), quint8(0),
@@ -295,7 +295,7 @@ TEST(XlsReading, RkNumbersFormulaResultsAndDatesOf1904Workbooks) {
         io::readWorkbookFile(oleFile(QStringLiteral("excel.xls"), globals.bytes() + sheet.bytes()));
     const std::pair<std::pair<int, int>, const char*> cases[] = {
         {{0, 0}, "-42"}, {{0, 1}, "1234,5"}, {{1, 0}, "1,5"},  {{1, 1}, "01.01.1904"}, {{1, 2}, "7"},
-        {{2, 0}, "abc"}, {{2, 1}, "2,5"},    {{2, 2}, "True"}, {{3, 0}, "Işık"},
+        {{2, 0}, "a"},   {{2, 1}, "2,5"},    {{2, 2}, "True"}, {{3, 0}, "Işık"},
     };
     for (const auto& [at, text] : cases)
         EXPECT_EQ(io::cellText(read->cell(at.first, at.second)), QString::fromUtf8(text)) << text;
@@ -332,6 +332,12 @@ TEST(WorkbookContent, WhatCannotBeReadIsAnErrorNamingTheFile) {
         {writeFile(QStringLiteral("empty.xls"), {}), "değil"},
         {writeFile(QStringLiteral("cut.xls"), good.data().left(700)), "cut.xls"},
         {writeFile(QStringLiteral("cut.xlsx"), goodX.data().left(goodX.data().size() / 2)), "cut.xlsx"},
+        {oleFile(QStringLiteral("locked.xlsx"), "encrypted", "EncryptedPackage"), "parola"},
+        {oleFile(QStringLiteral("locked.xls"), Biff()
+                                                   .record(0x0809, Biff::data(quint16(0x0600), quint16(5)))
+                                                   .record(0x002F, Biff::data(quint16(1)))
+                                                   .bytes()),
+         "parola"},
         {writeZip(QStringLiteral("nosheet.xlsx"), {{"xl/workbook.xml", "<workbook><sheets/></workbook>"}}),
          "çalışma sayfası yok"},
         {writeZip(
