@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -274,6 +276,33 @@ TEST_F(ImportDialogTest, ABadCellInRowSevenTakesBackRowsOneToSixAndTheDialogStay
     EXPECT_EQ(editor("cxSpinEdit31")->value(), 10);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Nothing left pending for a later "Kaydet" either.
+    EXPECT_EQ(inCard("SELECT COUNT(*) FROM BELVOR").toInt() - before, 0);
+    dm().pFIBTransaction1.commitRetaining();
+    EXPECT_EQ(added(), 0);
+}
+
+TEST_F(ImportDialogTest, ALongImportShowsItsRowsAndIptalTakesEverythingBack) {
+    const QString path = workbook("xls", customers(3000));
+    open();
+    set({{"cxSpinEdit1", 1}, {"cxSpinEdit4", 4}, {"cxSpinEdit30", 2}, {"cxSpinEdit31", 3001}});
+    // İptal as soon as the progress shows, half a second into the import.
+    QString shown;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        auto* progress = dialog ? dialog->findChild<QProgressDialog*>() : nullptr;
+        if (!progress || !progress->isVisible())
+            return;
+        shown = progress->labelText();
+        progress->cancel();
+        cancel.stop();
+    });
+    cancel.start(50);
+    importFrom(path);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Satır "))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" / 3000"))) << shown.toStdString();
+    EXPECT_TRUE(boxes.asked().empty());
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(inCard("SELECT COUNT(*) FROM BELVOR").toInt() - before, 0);
     dm().pFIBTransaction1.commitRetaining();
     EXPECT_EQ(added(), 0);
