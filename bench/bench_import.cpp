@@ -14,6 +14,7 @@
 #include "io/xlsworkbook.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>

@@ -10,22 +10,37 @@ class QWidget;
 
 namespace platform {
 
-// An open or save dialog: its filters in order (the first is chosen) and the
-// extension added to a name typed without one.
-struct FileDialogRequest {
-    bool save = false;
+// A save dialog: its filters ("Microsoft Excel Belgesi (*.xls)"), the first
+// chosen at the start, and the extension a name gets when its filter has none.
+struct SaveFileRequest {
+    QString caption;
     QStringList filters;
     QString defaultSuffix;
 
-    bool operator==(const FileDialogRequest&) const = default;
+    bool operator==(const SaveFileRequest&) const = default;
 };
 
-// Shows a modal file dialog; the chosen file's full path, empty when cancelled.
-QString fileDialog(QWidget* parent, const FileDialogRequest& request);
+// The name chosen and the filter it was chosen under; an empty name when the
+// dialog was cancelled.
+struct SaveFileAnswer {
+    QString fileName;
+    QString filter;
+};
 
-// The seam for tests: while a script exists no dialog is shown. Each request
-// is recorded and answered with the next scripted path; with none left it is
-// cancelled.
+// Shows a modal save dialog. A name typed without an extension gets the chosen
+// filter's, as the standard dialog gives it; an existing file is not asked about.
+SaveFileAnswer saveFileName(QWidget* parent, const SaveFileRequest& request);
+
+// An open dialog is asked the same: its filters, the first chosen at the start.
+using OpenFileRequest = SaveFileRequest;
+
+// Shows a modal dialog that opens an existing file; its name, empty when cancelled.
+QString openFileName(QWidget* parent, const OpenFileRequest& request);
+
+// The seam for tests, as MessageBoxScript is for message boxes: while a script
+// exists no dialog is shown; each is recorded and answered with the next
+// scripted name and filter (the first filter when none is given), or cancelled
+// when no answer is left.
 class FileDialogScript {
 public:
     FileDialogScript();
@@ -33,15 +48,18 @@ public:
     FileDialogScript(const FileDialogScript&) = delete;
     FileDialogScript& operator=(const FileDialogScript&) = delete;
 
-    void setNextAnswer(const QString& path) { answers_.push_back(path); }
-    const std::vector<FileDialogRequest>& asked() const { return asked_; }
+    void setNextAnswer(const QString& fileName, const QString& filter = {}) {
+        answers_.push_back({fileName, filter});
+    }
+    const std::vector<SaveFileRequest>& asked() const { return asked_; }
 
 private:
-    friend QString fileDialog(QWidget*, const FileDialogRequest&);
-    QString answer(const FileDialogRequest& request);
+    friend SaveFileAnswer saveFileName(QWidget*, const SaveFileRequest&);
+    friend QString openFileName(QWidget*, const OpenFileRequest&);
+    SaveFileAnswer answer(const SaveFileRequest& request);
 
-    std::deque<QString> answers_;
-    std::vector<FileDialogRequest> asked_;
+    std::deque<SaveFileAnswer> answers_;
+    std::vector<SaveFileRequest> asked_;
     FileDialogScript* previous_;
 };
 

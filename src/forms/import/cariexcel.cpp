@@ -188,7 +188,7 @@ void TFrm_Cari_Excel::cxButton1Click() {
                                     QMessageBox::Warning, QMessageBox::Ok});
         return;
     }
-    const QString path = platform::fileDialog(this, {false, fileFilters(), QStringLiteral("xls")});
+    const QString path = platform::openFileName(this, {QString(), fileFilters(), QStringLiteral("xls")});
     if (path.isEmpty())
         return;
     BusyCursor busy;
