@@ -123,8 +123,7 @@ public:
 
     void patch(qint64 at, quint32 value) {
         flush();
-        if (!gsf_output_seek(out_, at, G_SEEK_SET) ||
-            !gsf_output_write(out_, 4, reinterpret_cast<guint8*>(&value)) ||
+        if (!gsf_output_seek(out_, at, G_SEEK_SET) || !gsf_output_write(out_, 4, reinterpret_cast<guint8*>(&value)) ||
             !gsf_output_seek(out_, written_, G_SEEK_SET) || deviceFailed(sink_))
             throw WorkbookError(failure(device_).toStdString());
     }
@@ -285,9 +284,7 @@ private:
     bool writeGlobals(std::vector<qint64>& sheetOffsets) {
         stream_.record(kBof, bof(0x0005));
         stream_.record(kCodepage, Bytes().u16(1200));
-        stream_.record(
-            kWindow1,
-            Bytes().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(600));
+        stream_.record(kWindow1, Bytes().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(600));
         stream_.record(kDateMode, Bytes().u16(0));
         // Font 4 does not exist in this format: the bold one is number 5.
         for (int i = 0; i < 4; ++i)
@@ -340,23 +337,15 @@ private:
         stream_.record(kBof, bof(0x0010));
         for (quint16 c = 0; c < width; ++c) {
             const int chars256 = std::clamp(columns_[c].width * 256 / 7, 256, 255 * 256);
-            stream_.record(
-                kColInfo,
-                Bytes().u16(c).u16(c).u16(static_cast<quint16>(chars256)).u16(kCellXf).u16(0).u16(0));
+            stream_.record(kColInfo,
+                           Bytes().u16(c).u16(c).u16(static_cast<quint16>(chars256)).u16(kCellXf).u16(0).u16(0));
         }
         stream_.record(kDimensions, Bytes().u32(0).u32(rows).u16(0).u16(width).u16(0));
 
         for (quint32 block = 0; block < rows; block += kRowBlock) {
             const quint32 end = std::min(rows, block + kRowBlock);
             for (quint32 r = block; r < end; ++r)
-                stream_.record(kRow, Bytes()
-                                         .u16(static_cast<quint16>(r))
-                                         .u16(0)
-                                         .u16(width)
-                                         .u16(0x00FF)
-                                         .u16(0)
-                                         .u16(0)
-                                         .u32(0x000F0100));
+                stream_.record(kRow, Bytes().u16(static_cast<quint16>(r)).u16(0).u16(width).u16(0x00FF).u16(0).u16(0).u32(0x000F0100));
             for (quint32 r = block; r < end; ++r) {
                 if (r == 0) {
                     for (quint16 c = 0; c < width; ++c)
@@ -369,9 +358,7 @@ private:
                 writeRow(static_cast<quint16>(r), row);
             }
         }
-        stream_.record(
-            kWindow2,
-            Bytes().u16(sheet == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0));
+        stream_.record(kWindow2, Bytes().u16(sheet == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0));
         stream_.record(kEof, Bytes());
         return true;
     }

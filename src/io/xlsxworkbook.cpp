@@ -13,8 +13,7 @@ namespace io {
 namespace {
 
 [[noreturn]] void fail(const QString& reason) {
-    throw WorkbookError(
-        QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
+    throw WorkbookError(QCoreApplication::translate("io", "Dosyaya yazılamadı: %1").arg(reason).toStdString());
 }
 
 void check(lxw_error error) {
@@ -75,8 +74,7 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     try {
         for (size_t c = 0; c < columns.size(); ++c) {
             const auto col = static_cast<lxw_col_t>(c);
-            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width),
-                                              nullptr));
+            check(worksheet_set_column_pixels(sheet, col, col, static_cast<uint32_t>(columns[c].width), nullptr));
             check(worksheet_write_string(sheet, 0, col, columns[c].caption.toUtf8().constData(), header));
         }
         const int rows = table.rowCount();
