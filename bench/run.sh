@@ -16,3 +16,5 @@ cmake --build "$build" -j"$(nproc)" --target bench_export
 "$build/bench/bench_export" "$(pwd)/$build/benchdata"
 cmake --build "$build" -j"$(nproc)" --target bench_report
 "$build/bench/bench_report" "$(pwd)/$build/benchdata"
+cmake --build "$build" -j"$(nproc)" --target bench_import
+"$build/bench/bench_import" "$(pwd)/$build/benchdata"

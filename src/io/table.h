@@ -11,8 +11,10 @@ namespace io {
 // One cell of a workbook; an empty text is written as an empty cell, as the
 // list shows no difference. Dates and date-times are kept as Excel's day numbers
 // (1900 system, fractions for the time of day), as workbooks store them.
+// Read workbooks also give Boolean cells (number 0 or 1) and Error cells,
+// whose text is the error value ("#DIV/0!"); formulas give their stored result.
 struct Cell {
-    enum class Type : unsigned char { Empty, Text, Number, Date, DateTime };
+    enum class Type : unsigned char { Empty, Text, Number, Date, DateTime, Boolean, Error };
 
     Type type = Type::Empty;
     double number = 0;
@@ -23,6 +25,8 @@ struct Cell {
     static Cell ofNumber(double value) { return {Type::Number, value, {}}; }
     static Cell ofDate(const QDate& date);
     static Cell ofDateTime(const QDateTime& when);
+    static Cell ofBoolean(bool value) { return {Type::Boolean, value ? 1.0 : 0.0, {}}; }
+    static Cell ofError(QString value) { return {Type::Error, 0, std::move(value)}; }
 };
 
 // Excel's day number of a moment and back (readers turn date cells into

@@ -1,5 +1,6 @@
 #include "io/workbookformat.h"
 
+#include "io/workbookreader.h"
 #include "io/xlsworkbook.h"
 #include "io/xlsxworkbook.h"
 
@@ -11,9 +12,10 @@ namespace io {
 
 namespace {
 
-const std::array<WorkbookFormat, 2> kFormats{{
-    {QStringLiteral("Microsoft Excel Belgesi"), QStringLiteral("xls"), &writeXls, nullptr},
-    {QStringLiteral("Excel Çalışma Kitabı"), QStringLiteral("xlsx"), &writeXlsx, nullptr},
+const std::array<WorkbookFormat, 3> kFormats{{
+    {QStringLiteral("Microsoft Excel Belgesi"), QStringLiteral("xls"), &writeXls, &readXls},
+    {QStringLiteral("Excel Çalışma Kitabı"), QStringLiteral("xlsx"), &writeXlsx, &readXlsx},
+    {QStringLiteral("OpenDocument Hesap Tablosu"), QStringLiteral("ods"), nullptr, &readOds},
 }};
 
 QStringList filters(bool (WorkbookFormat::*can)() const) {

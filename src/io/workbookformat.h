@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/table.h"
+#include "io/worksheet.h"
 
 #include <QIODevice>
 #include <QString>
@@ -28,8 +29,9 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Writes the table to the device. False when progress stopped it, the device
 // then holding part of a workbook; throws WorkbookError when the device fails.
 using WriteWorkbook = bool (*)(const Table& table, QIODevice& device, const Progress& progress);
-// Reads the workbook's first sheet; the first row gives the captions.
-using ReadWorkbook = std::unique_ptr<CellTable> (*)(QIODevice& device);
+// Reads the workbook's first sheet in its sheet order; throws WorkbookError
+// when the device holds no readable workbook of the format.
+using ReadWorkbook = std::unique_ptr<Worksheet> (*)(QIODevice& device);
 
 // A kind of workbook file: how the file dialogs name it, its extension and
 // what we can do with it.

@@ -1,5 +1,6 @@
 #include "io/xlsworkbook.h"
 
+#include "io/excelerrors.h"
 #include "io/gsfdevice.h"
 
 #include <gsf/gsf-outfile-msole.h>
@@ -37,6 +38,7 @@ enum Record : quint16 {
     kRow = 0x0208,
     kLabelSst = 0x00FD,
     kNumber = 0x0203,
+    kBoolErr = 0x0205,
     kWindow2 = 0x023E,
 };
 
@@ -403,6 +405,12 @@ private:
             case Cell::Type::DateTime:
                 b.u16(kDateTimeXf);
                 break;
+            case Cell::Type::Boolean:
+                stream_.record(kBoolErr, b.u16(kCellXf).u8(cell.number != 0 ? 1 : 0).u8(0));
+                continue;
+            case Cell::Type::Error:
+                stream_.record(kBoolErr, b.u16(kCellXf).u8(excelErrorCode(cell.text)).u8(1));
+                continue;
             }
             stream_.record(kNumber, b.f64(cell.number));
         }

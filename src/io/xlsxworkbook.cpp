@@ -102,6 +102,13 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
                 case Cell::Type::DateTime:
                     check(worksheet_write_number(sheet, at, col, cell.number, dateTime));
                     break;
+                case Cell::Type::Boolean:
+                    check(worksheet_write_boolean(sheet, at, col, cell.number != 0, nullptr));
+                    break;
+                case Cell::Type::Error:
+                    // libxlsxwriter writes no error values; the text keeps what the cell showed.
+                    check(worksheet_write_string(sheet, at, col, cell.text.toUtf8().constData(), nullptr));
+                    break;
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "data/datamodul.h"
 #include "forms/common/gridexport.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/import/cariexcel.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
@@ -148,6 +149,12 @@ QWidget* ListPage::buildCommandStrip() {
     connect(cxButton7, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { addReceivable(appDir_); }); });
 
+    cxButton3 = new QPushButton(QStringLiteral("Excel'den Aktar"));
+    cxButton3->setObjectName(QStringLiteral("cxButton3"));
+    cxButton3->setAccessibleName(cxButton3->text());
+    connect(cxButton3, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { (new TFrm_Cari_Excel(window()))->exec(); }); });
+
     auto* hint = new QLabel(kHint);
     hint->setObjectName(QStringLiteral("Label1"));
     hint->setWordWrap(true);
@@ -167,6 +174,7 @@ QWidget* ListPage::buildCommandStrip() {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(cxButton7);
+    row->addWidget(cxButton3);
     row->addWidget(hint, 1);
     row->addWidget(cxButton2);
     row->addWidget(cxButton26);

@@ -62,6 +62,7 @@ private:
     widgets::LookupComboBox* KAPANDI = nullptr;
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton7 = nullptr;
+    QPushButton* cxButton3 = nullptr;
     QPushButton* cxButton2 = nullptr;
     QPushButton* cxButton26 = nullptr;
     widgets::GridView* cxGridDBBandedTableView1 = nullptr;

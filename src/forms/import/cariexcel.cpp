@@ -1,0 +1,226 @@
+#include "forms/import/cariexcel.h"
+
+#include "data/datamodul.h"
+#include "data/receivableimport.h"
+#include "forms/card/cardsupport.h"
+#include "io/workbookreader.h"
+#include "platform/errors.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "widgets/accessible.h"
+#include "widgets/enterastab.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <memory>
+
+namespace forms {
+
+TFrm_Cari_Excel* Frm_Cari_Excel = nullptr;
+
+namespace {
+
+// A whole-number editor without an upper bound. When it is left, emptied
+// text counts as 0 and a value below the lower bound is raised to it.
+class SpinEdit : public QSpinBox {
+public:
+    SpinEdit(int minimum, int value) {
+        setRange(minimum, INT_MAX);
+        setValue(value);
+        setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+        setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    }
+
+protected:
+    void fixup(QString& input) const override {
+        if (input.trimmed().isEmpty())
+            input = QStringLiteral("0");
+        QSpinBox::fixup(input);
+    }
+};
+
+// The hourglass for as long as the import runs, whatever ends it.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+QLabel* boldLabel(const QString& text, const QColor& color = {}) {
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+} // namespace
+
+TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    Frm_Cari_Excel = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Frm_Cari_Excel"));
+    setWindowTitle(QStringLiteral("Excel'den Veri Al"));
+    setFixedSize(248, 423);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(
+        boldLabel(QStringLiteral("Aktarım yapılacak alanların Excel'deki  \nkolon numaralarını giriniz :"),
+                  QColor(128, 0, 0)));
+    layout->addWidget(
+        boldLabel(QStringLiteral("Not : Aktarım yapılmayacak\nkolonları -1 olarak değiştiriniz.")));
+
+    auto* fields = new QGridLayout;
+    fields->setVerticalSpacing(3);
+    int row = 0;
+    const auto addRow = [&](QGridLayout* grid, const QString& caption, QSpinBox* editor) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(editor);
+        editor->setAccessibleName(widgets::accessibleText(caption));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(editor, row++, 1, Qt::AlignRight);
+    };
+    addRow(fields, QStringLiteral("Adı/Ünvanı Kolon No :"), cxSpinEdit1 = addEditor("cxSpinEdit1", -1, -1));
+    addRow(fields, QStringLiteral("Müşteri Kodu Kolon No :"), cxSpinEdit2 = addEditor("cxSpinEdit2", -1, -1));
+    addRow(fields, QStringLiteral("Cep Tel No Kolon No :"), cxSpinEdit3 = addEditor("cxSpinEdit3", -1, -1));
+    addRow(fields, QStringLiteral("Tutar Kolon No :"), cxSpinEdit4 = addEditor("cxSpinEdit4", -1, -1));
+    addRow(fields, QStringLiteral("Evrak No Kolon No :"), cxSpinEdit17 = addEditor("cxSpinEdit17", -1, -1));
+    addRow(fields, QStringLiteral("Evrak Tarihi Kolon No :"),
+           cxSpinEdit18 = addEditor("cxSpinEdit18", -1, -1));
+    addRow(fields, QStringLiteral("Vade Tarihi Kolon No :"),
+           cxSpinEdit19 = addEditor("cxSpinEdit19", -1, -1));
+    addRow(fields, QStringLiteral("Evrak Türü Kolon No :"), cxSpinEdit20 = addEditor("cxSpinEdit20", -1, -1));
+    layout->addLayout(fields);
+
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(boldLabel(QStringLiteral("Aktarım Yapılacak")));
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    heading->addWidget(rule, 1);
+    layout->addSpacing(4);
+    layout->addLayout(heading);
+
+    auto* rows = new QGridLayout;
+    rows->setVerticalSpacing(3);
+    row = 0;
+    addRow(rows, QStringLiteral("Başlanğıç Satır No :"), cxSpinEdit30 = addEditor("cxSpinEdit30", 1, 1));
+    addRow(rows, QStringLiteral("Bitiş Satır No :"), cxSpinEdit31 = addEditor("cxSpinEdit31", 1, 1));
+    layout->addLayout(rows);
+    layout->addStretch(1);
+
+    cxButton1 = new QPushButton(QStringLiteral("Excel'den Aktar"));
+    cxButton1->setObjectName(QStringLiteral("cxButton1"));
+    cxButton1->setAccessibleName(cxButton1->text());
+    QFont bold = cxButton1->font();
+    bold.setBold(true);
+    cxButton1->setFont(bold);
+    cxButton2 = new QPushButton(QStringLiteral("Kapat"));
+    cxButton2->setObjectName(QStringLiteral("cxButton2"));
+    cxButton2->setAccessibleName(cxButton2->text());
+    for (QPushButton* b : {cxButton1, cxButton2}) {
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+    }
+    connect(cxButton1, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { cxButton1Click(); }); });
+    connect(cxButton2, &QPushButton::clicked, this, &QDialog::close);
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(cxButton1);
+    strip->addStretch(1);
+    strip->addWidget(cxButton2);
+    layout->addLayout(strip);
+
+    QWidget* order[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,  cxSpinEdit30, cxSpinEdit31,
+                        cxSpinEdit17, cxSpinEdit18, cxSpinEdit19, cxSpinEdit20, cxButton2,    cxButton1};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    new widgets::EnterAsTab(this);
+}
+
+TFrm_Cari_Excel::~TFrm_Cari_Excel() {
+    if (Frm_Cari_Excel == this)
+        Frm_Cari_Excel = nullptr;
+}
+
+QSpinBox* TFrm_Cari_Excel::addEditor(const char* name, int minimum, int value) {
+    auto* editor = new SpinEdit(minimum, value);
+    editor->setObjectName(QLatin1String(name));
+    editor->setFixedWidth(65);
+    return editor;
+}
+
+QStringList TFrm_Cari_Excel::fileFilters() {
+    QStringList filters{QStringLiteral("*.xls")};
+    for (const io::WorkbookFormat& f : io::workbookFormats())
+        if (f.canRead() && f.extension != QLatin1String("xls"))
+            filters << f.filter();
+    return filters;
+}
+
+void TFrm_Cari_Excel::cxButton1Click() {
+    if (cxSpinEdit30->value() <= 0) {
+        platform::messageBox(this, {QStringLiteral("Aktarım Yapılacak Kayıt Sayısını Seçiniz !"), QString(),
+                                    QMessageBox::Warning, QMessageBox::Ok});
+        return;
+    }
+    const QString path = platform::openFileName(this, {QString(), fileFilters(), QStringLiteral("xls")});
+    if (path.isEmpty())
+        return;
+    BusyCursor busy;
+    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path);
+
+    data::ImportMapping mapping;
+    const QSpinBox* columns[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,
+                                 cxSpinEdit17, cxSpinEdit18, cxSpinEdit19, cxSpinEdit20};
+    for (size_t f = 0; f < mapping.columns.size(); ++f)
+        mapping.columns[f] = columns[f]->value();
+    mapping.firstRow = cxSpinEdit30->value();
+    mapping.lastRow = cxSpinEdit31->value();
+
+    // Shown only when the import takes longer than half a second.
+    QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, this);
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    const bool done = data::importReceivables(
+        *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
+            progress.setValue(static_cast<int>(row));
+            return !progress.wasCanceled();
+        });
+    progress.close();
+    if (!done)
+        return;
+    platform::messageBox(this, {QStringLiteral("Aktarım İşlemi Tamamlandı."), QStringLiteral("Bilgi"),
+                                QMessageBox::Information, QMessageBox::Ok});
+    close();
+}
+
+} // namespace forms

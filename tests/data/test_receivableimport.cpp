@@ -1,0 +1,201 @@
+#include "data/receivableimport.h"
+#include "fixture.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace {
+
+using io::Cell;
+
+const QString kUser = QStringLiteral("Ayşe Yılmaz");
+
+// Rows as written: row 1 of the sheet is the first vector.
+io::Worksheet sheetOf(const std::vector<std::vector<Cell>>& rows, int maxRows = 65'536,
+                      int maxColumns = 256) {
+    io::Worksheet sheet(maxRows, maxColumns);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            sheet.set(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    return sheet;
+}
+
+data::ImportMapping mapping(std::vector<std::pair<const char*, int>> columns, int first, int last) {
+    data::ImportMapping m;
+    for (const auto& [field, column] : columns)
+        for (size_t f = 0; f < data::kImportFields.size(); ++f)
+            if (QLatin1String(data::kImportFields[f]) == QLatin1String(field))
+                m.columns[f] = column;
+    m.firstRow = first;
+    m.lastRow = last;
+    return m;
+}
+
+class ImportTest : public CompanyTest {
+protected:
+    bool run(const io::Worksheet& sheet, const data::ImportMapping& m, const io::Progress& progress = {}) {
+        return data::importReceivables(company, sheet, m, kUser, progress);
+    }
+    std::string failure(const io::Worksheet& sheet, const data::ImportMapping& m) {
+        try {
+            run(sheet, m);
+        } catch (const data::ImportError& e) {
+            return e.what();
+        }
+        return "no error";
+    }
+    // Committed receivables, one line of the given columns each, in id order.
+    QStringList committed(const QString& columns) {
+        QStringList out;
+        db::Database& d = company.Database;
+        db::Transaction t(d);
+        db::DataSet rows(t);
+        rows.setSelectSql({QStringLiteral("SELECT %1 FROM BELVOR ORDER BY ID").arg(columns)});
+        rows.open();
+        for (rows.first(); rows.currentRow() >= 0 && rows.currentRow() < rows.recordCount();) {
+            QStringList line;
+            for (const auto& c : rows.columns())
+                line << (rows.value(c.name).isNull() ? QStringLiteral("NULL") : rows.text(c.name));
+            out << line.join(QLatin1Char('|'));
+            if (!rows.next())
+                break;
+        }
+        return out;
+    }
+    // What a later "Kaydet" would make permanent.
+    QStringList afterCommit(const QString& columns) {
+        company.pFIBTransaction1.commitRetaining();
+        return committed(columns);
+    }
+};
+
+TEST_F(ImportTest, RowsBecomeReceivablesWithTheMappedFieldsAndTheUserOnly) {
+    const io::Worksheet sheet = sheetOf({
+        {Cell::ofText(QStringLiteral("Başlık"))},
+        {Cell::ofText(QStringLiteral("Çağrı Işıkoğlu")), Cell::ofText(QStringLiteral("00042")),
+         Cell::ofText(QStringLiteral("0532 111 22 33")), Cell::ofNumber(1234.5),
+         Cell::ofText(QStringLiteral("E-1")), Cell::ofDateTime(QDateTime(QDate(2010, 12, 20), QTime(10, 30))),
+         Cell::ofDate(QDate(2010, 12, 25)), Cell::ofText(QStringLiteral("Fatura"))},
+        {Cell::ofText(QStringLiteral("Öztürk Ünal Şti.")), Cell::ofNumber(7), Cell::empty(), Cell::empty(),
+         Cell::empty(), Cell::empty(), Cell::empty(), Cell::ofBoolean(true)},
+    });
+    const auto m = mapping({{"ADI_UNVANI", 1},
+                            {"KODU", 2},
+                            {"CEP_TEL", 3},
+                            {"TUTAR", 4},
+                            {"EVRAK_NO", 5},
+                            {"EVRAK_TARIHI", 6},
+                            {"VADE", 7},
+                            {"EVRAK_TURU", 8}},
+                           2, 3);
+    ASSERT_TRUE(run(sheet, m));
+    const QString columns = QStringLiteral("ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
+                                           "EVRAK_TURU, KULLANICI, KAYIT_TARIHI, DURUMU");
+    EXPECT_EQ(committed(columns),
+              (QStringList{
+                  QStringLiteral("Çağrı Işıkoğlu|00042|0532 111 22 33|1234.5|E-1|2010-12-20|2010-12-25|"
+                                 "Fatura|Ayşe Yılmaz|NULL|NULL"),
+                  QStringLiteral("Öztürk Ünal Şti.|7|NULL|NULL|NULL|NULL|NULL|True|Ayşe Yılmaz|NULL|NULL")}));
+}
+
+TEST_F(ImportTest, TheRowRangeAndTheColumnsMappedDecideWhatIsRead) {
+    const io::Worksheet sheet = sheetOf({{Cell::ofText(QStringLiteral("a")), Cell::ofNumber(5)},
+                                         {Cell::ofText(QStringLiteral("b")), Cell::ofNumber(6)},
+                                         {Cell::ofText(QStringLiteral("c")), Cell::ofNumber(7)}});
+    struct Case {
+        const char* name;
+        data::ImportMapping m;
+        QStringList rows; // ADI_UNVANI|KODU|TUTAR|KULLANICI
+    };
+    const Case cases[] = {
+        {"all skipped, rows 1-3",
+         mapping({}, 1, 3),
+         {"NULL|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz"}},
+        {"end before start", mapping({{"ADI_UNVANI", 1}}, 3, 2), {}},
+        {"start equal to end", mapping({{"ADI_UNVANI", 1}}, 2, 2), {"b|NULL|NULL|Ayşe Yılmaz"}},
+        {"two fields from one column", mapping({{"KODU", 2}, {"TUTAR", 2}}, 1, 1), {"NULL|5|5|Ayşe Yılmaz"}},
+        {"rows past the used area are empty",
+         mapping({{"ADI_UNVANI", 1}}, 3, 4),
+         {"c|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM BELVOR"));
+        EXPECT_TRUE(run(sheet, c.m));
+        EXPECT_EQ(committed(QStringLiteral("ADI_UNVANI, KODU, TUTAR, KULLANICI")), c.rows);
+    }
+}
+
+TEST_F(ImportTest, ABadCellRollsBackEveryImportedRowAndNamesRowColumnAndText) {
+    std::vector<std::vector<Cell>> rows;
+    for (int r = 1; r <= 9; ++r)
+        rows.push_back({Cell::ofText(QStringLiteral("Müşteri %1").arg(r)), Cell::ofNumber(r)});
+    rows[6][1] = Cell::ofText(QStringLiteral("12 TL"));
+    // Work of the card pending in the same transaction survives the failed import.
+    company.Tbl_Cari_Kart.open();
+    company.Tbl_Cari_Kart.insert();
+    company.Tbl_Cari_Kart.setValue(QStringLiteral("ADI_UNVANI"), QStringLiteral("Kartta bekleyen"));
+    company.Tbl_Cari_Kart.post();
+
+    const std::string message = failure(sheetOf(rows), mapping({{"ADI_UNVANI", 1}, {"TUTAR", 2}}, 1, 9));
+    for (const char* part : {"Satır 7", "kolon 2 (B)", "\"12 TL\"", "geçerli bir sayı değil"})
+        EXPECT_NE(message.find(part), std::string::npos) << message;
+    EXPECT_EQ(afterCommit(QStringLiteral("ADI_UNVANI")), QStringList{QStringLiteral("Kartta bekleyen")});
+}
+
+TEST_F(ImportTest, CellsThatCannotBeStoredStopTheImportWithTheirReason) {
+    const io::Worksheet sheet =
+        sheetOf({{Cell::ofText(QStringLiteral("ilk")), Cell::ofError(QStringLiteral("#N/A")),
+                  Cell::ofText(QString(151, QLatin1Char('x'))), Cell::ofText(QStringLiteral("日本")),
+                  Cell::ofNumber(40537), Cell::ofText(QStringLiteral("12/25/2010"))}});
+    struct Case {
+        const char* name;
+        data::ImportMapping m;
+        std::vector<const char*> parts;
+    };
+    const Case cases[] = {
+        {"column 0",
+         mapping({{"KODU", 1}, {"ADI_UNVANI", 0}}, 1, 1),
+         {"Satır 1", "kolon 0", "Geçersiz kolon"}},
+        {"negative column", mapping({{"ADI_UNVANI", -2}}, 1, 1), {"kolon -2", "Geçersiz kolon"}},
+        {"column past the format", mapping({{"ADI_UNVANI", 257}}, 1, 1), {"kolon 257", "Geçersiz kolon"}},
+        {"row past the format", mapping({{"ADI_UNVANI", 1}}, 65'536, 65'537), {"Satır 65537", "65536"}},
+        {"error value", mapping({{"KODU", 2}}, 1, 1), {"kolon 2 (B)", "#N/A"}},
+        {"text longer than its column", mapping({{"ADI_UNVANI", 3}}, 1, 1), {"kolon 3 (C)", "150"}},
+        {"text outside the code page", mapping({{"ADI_UNVANI", 4}}, 1, 1), {"kolon 4 (D)", "日本"}},
+        {"number into a date", mapping({{"VADE", 5}}, 1, 1), {"\"40537\"", "geçerli bir tarih değil"}},
+        {"month first", mapping({{"EVRAK_TARIHI", 6}}, 1, 1), {"\"12/25/2010\"", "tarih"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = failure(sheet, c.m);
+        for (const char* part : c.parts)
+            EXPECT_NE(message.find(part), std::string::npos) << message;
+        EXPECT_TRUE(afterCommit(QStringLiteral("ID")).isEmpty());
+    }
+}
+
+TEST_F(ImportTest, StoppingTheProgressTakesEverythingBack) {
+    const io::Worksheet sheet = sheetOf({{Cell::ofText(QStringLiteral("a"))},
+                                         {Cell::ofText(QStringLiteral("b"))},
+                                         {Cell::ofText(QStringLiteral("c"))}});
+    std::vector<std::pair<qint64, qint64>> told;
+    const bool finished = run(sheet, mapping({{"ADI_UNVANI", 1}}, 1, 3), [&](qint64 done, qint64 total) {
+        told.emplace_back(done, total);
+        return done < 2;
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(told, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}}));
+    EXPECT_TRUE(afterCommit(QStringLiteral("ID")).isEmpty());
+
+    told.clear();
+    EXPECT_TRUE(run(sheet, mapping({{"ADI_UNVANI", 1}}, 1, 3), [&](qint64 done, qint64 total) {
+        told.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(told.back(), (std::pair<qint64, qint64>{3, 3}));
+    EXPECT_EQ(committed(QStringLiteral("ADI_UNVANI")), (QStringList{"a", "b", "c"}));
+}
+
+} // namespace
