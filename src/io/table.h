@@ -27,6 +27,8 @@ struct Cell {
     static Cell ofDateTime(const QDateTime& when);
     static Cell ofBoolean(bool value) { return {Type::Boolean, value ? 1.0 : 0.0, {}}; }
     static Cell ofError(QString value) { return {Type::Error, 0, std::move(value)}; }
+
+    bool operator==(const Cell&) const = default;
 };
 
 // Excel's day number of a moment and back (readers turn date cells into
