@@ -9,6 +9,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  fonts-wine
 )
 
 # Two copies of the program must open the same database files: the embedded
