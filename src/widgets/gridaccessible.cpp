@@ -1,0 +1,279 @@
+#include "widgets/gridaccessible.h"
+
+#include "widgets/gridheader.h"
+#include "widgets/gridtable.h"
+#include "widgets/gridview.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <algorithm>
+#include <map>
+
+namespace widgets {
+namespace {
+
+// The logical sections a table shows, left to right.
+std::vector<int> shownSections(const GridTable& table) {
+    std::vector<int> out;
+    const QHeaderView& header = table.header();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical))
+            out.push_back(logical);
+    }
+    return out;
+}
+
+class TableInterface;
+
+// A cell, or with row -1 a column header cell.
+class CellInterface : public QAccessibleInterface,
+                      public QAccessibleTableCellInterface,
+                      public QAccessibleActionInterface {
+public:
+    CellInterface(GridTable* table, int row, int logical) : table_(table), row_(row), logical_(logical) {}
+
+    bool isValid() const override {
+        return table_ && table_->model() && row_ < table_->model()->rowCount() &&
+               logical_ < table_->model()->columnCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(table_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        const GridColumn& c = column();
+        if (row_ < 0)
+            return t == QAccessible::Name ? c.caption : QString();
+        if (t == QAccessible::Name)
+            return c.isButton() ? c.buttonText : index().data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Value && !c.isButton())
+            return index().data(Qt::DisplayRole).toString();
+        if (t == QAccessible::Description)
+            return c.caption;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        if (row_ < 0) {
+            const QHeaderView& h = table_->header();
+            const QRect r(h.sectionViewportPosition(logical_), 0, h.sectionSize(logical_), h.height());
+            return QRect(h.viewport()->mapToGlobal(r.topLeft()), r.size());
+        }
+        const QRect r = table_->visualRect(index());
+        return QRect(table_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        if (row_ < 0)
+            return QAccessible::ColumnHeader;
+        return column().isButton() ? QAccessible::PushButton : QAccessible::Cell;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = row_ >= 0;
+        s.selected = isSelected();
+        s.focusable = row_ >= 0;
+        s.focused = row_ >= 0 && table_->hasFocus() && table_->currentIndex() == index();
+        s.invisible = rect().isEmpty();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    bool isSelected() const override {
+        return row_ >= 0 && table_->selectionModel() && table_->selectionModel()->isSelected(index());
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override;
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    QStringList actionNames() const override {
+        if (!isValid())
+            return {};
+        if (row_ < 0)
+            return column().sortable ? QStringList{pressAction()} : QStringList();
+        return column().isButton() ? QStringList{pressAction()} : QStringList{setFocusAction()};
+    }
+    void doAction(const QString& action) override {
+        if (!actionNames().contains(action))
+            return;
+        GridView& view = table_->view();
+        const int listIndex = view.columnIndex(column().name);
+        if (row_ < 0)
+            return view.clickCaption(listIndex);
+        view.setCurrentRow(row_, listIndex);
+        if (column().isButton())
+            view.pressButton(row_, listIndex);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    const GridColumn& column() const { return table_->view().columnAt(logical_); }
+    QModelIndex index() const { return table_->model()->index(row_, logical_); }
+
+    QPointer<GridTable> table_;
+    int row_;
+    int logical_;
+};
+
+class TableInterface : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TableInterface(GridTable* table) : QAccessibleWidget(table, QAccessible::Table) {}
+    ~TableInterface() override { forget(); }
+
+    GridTable* grid() const { return static_cast<GridTable*>(widget()); }
+
+    // Headers first, then the cells row by row.
+    int childCount() const override { return (rowCount() + 1) * columnCount(); }
+    QAccessibleInterface* child(int index) const override {
+        const int columns = columnCount();
+        if (index < 0 || columns == 0 || index >= childCount())
+            return nullptr;
+        return cell(index / columns - 1, index % columns);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [key, id] : cells_)
+            if (QAccessible::accessibleInterface(id) == child)
+                return (key.first + 1) * columnCount() + columnOf(key.second);
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint inView = grid()->viewport()->mapFromGlobal(QPoint(x, y));
+        const QModelIndex index = grid()->indexAt(inView);
+        return index.isValid() ? cell(index.row(), columnOf(index.column())) : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return row >= 0 && row < rowCount() && column >= 0 && column < columnCount() ? cell(row, column)
+                                                                                     : nullptr;
+    }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> out;
+        for (const int row : selectedRows())
+            for (int c = 0; c < columnCount(); ++c)
+                out << cell(row, c);
+        return out;
+    }
+    QString columnDescription(int column) const override {
+        const auto shown = shownSections(*grid());
+        return column >= 0 && column < static_cast<int>(shown.size())
+                   ? grid()->view().columnAt(shown[static_cast<size_t>(column)]).caption
+                   : QString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+    int columnCount() const override { return static_cast<int>(shownSections(*grid()).size()); }
+    int rowCount() const override { return grid()->model() ? grid()->model()->rowCount() : 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override {
+        QList<int> out;
+        if (grid()->selectionModel())
+            for (const QModelIndex& index : grid()->selectionModel()->selectedRows())
+                out << index.row();
+        return out;
+    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+    bool selectRow(int row) override {
+        grid()->view().setCurrentRow(row);
+        return isRowSelected(row);
+    }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override { forget(); }
+
+    int columnOf(int logical) const {
+        const auto shown = shownSections(*grid());
+        const auto it = std::find(shown.begin(), shown.end(), logical);
+        return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
+    }
+
+private:
+    // Cells are made when asked for and kept until the rows or columns change.
+    QAccessibleInterface* cell(int row, int column) const {
+        const int logical = shownSections(*grid())[static_cast<size_t>(column)];
+        const auto key = std::pair(row, logical);
+        const auto it = cells_.find(key);
+        if (it != cells_.end())
+            return QAccessible::accessibleInterface(it->second);
+        auto* made = new CellInterface(grid(), row, logical);
+        cells_[key] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+    void forget() {
+        for (const auto& [key, id] : cells_)
+            QAccessible::deleteAccessibleInterface(id);
+        cells_.clear();
+    }
+
+    mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
+};
+
+QList<QAccessibleInterface*> CellInterface::columnHeaderCells() const {
+    if (row_ < 0 || !isValid())
+        return {};
+    auto* table = static_cast<TableInterface*>(parent());
+    return {table->child(table->columnOf(logical_))};
+}
+
+int CellInterface::columnIndex() const {
+    return isValid() ? static_cast<TableInterface*>(parent())->columnOf(logical_) : -1;
+}
+
+// The filter row: pressing it opens its editors, as a click does.
+class FilterRowInterface : public QAccessibleWidget {
+public:
+    explicit FilterRowInterface(FilterRow* row) : QAccessibleWidget(row, QAccessible::Row) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<FilterRow*>(widget())->open();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+} // namespace
+
+QAccessibleInterface* gridTableInterface(GridTable* table) {
+    return new TableInterface(table);
+}
+
+QAccessibleInterface* filterRowInterface(FilterRow* row) {
+    return new FilterRowInterface(row);
+}
+
+} // namespace widgets
