@@ -217,6 +217,8 @@ GridTable::GridTable(GridView& view, bool pinned, QWidget* parent)
       delegate_(new GridDelegate(view, this)) {
     setStyle(cellTextStyle());
     setHorizontalHeader(header_);
+    // Taking the header, the table hides its sort indicator: it sorts through the view.
+    header_->setSortIndicatorShown(true);
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(SelectRows);

@@ -554,3 +554,27 @@ TEST_F(ListPageTest, TheColumnDialogsItemsToggleThroughTheAccessibilityInterface
     EXPECT_FALSE(view().column(3).visible);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(ListPageTest, ASortedColumnShowsItsDirectionInItsHeader) {
+    showPage();
+    widgets::GridHeader& header = view().mainTable().header();
+    int logical = -1;
+    for (int l = 0; l < header.count(); ++l)
+        if (header.model()->headerData(l, Qt::Horizontal).toString() == QStringLiteral("Adı/Ünvanı"))
+            logical = l;
+    ASSERT_GE(logical, 0);
+    // The right end of the caption, where the direction shows.
+    const auto end = [&] {
+        const QRect area(header.sectionViewportPosition(logical) + header.sectionSize(logical) - 14, 0, 14,
+                         header.captionHeight());
+        return header.grab(area).toImage();
+    };
+    const QImage unsorted = end();
+    view().clickCaption(column("ADI_UNVANI"));
+    const QImage ascending = end();
+    view().clickCaption(column("ADI_UNVANI"));
+    const QImage descending = end();
+    EXPECT_NE(unsorted, ascending);
+    EXPECT_NE(ascending, descending);
+    EXPECT_NE(unsorted, descending);
+}
