@@ -7,25 +7,10 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
-#include <algorithm>
 #include <map>
 
 namespace widgets {
 namespace {
-
-// The logical sections a table shows, left to right.
-std::vector<int> shownSections(const GridTable& table) {
-    std::vector<int> out;
-    const QHeaderView& header = table.header();
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int logical = header.logicalIndex(visual);
-        if (!header.isSectionHidden(logical))
-            out.push_back(logical);
-    }
-    return out;
-}
-
-class TableInterface;
 
 // A cell, or with row -1 a column header cell.
 class CellInterface : public QAccessibleInterface,
@@ -101,7 +86,7 @@ public:
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override;
+    int columnIndex() const override { return logical_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
@@ -154,13 +139,13 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (const auto& [key, id] : cells_)
             if (QAccessible::accessibleInterface(id) == child)
-                return (key.first + 1) * columnCount() + columnOf(key.second);
+                return (key.first + 1) * columnCount() + key.second;
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint inView = grid()->viewport()->mapFromGlobal(QPoint(x, y));
         const QModelIndex index = grid()->indexAt(inView);
-        return index.isValid() ? cell(index.row(), columnOf(index.column())) : nullptr;
+        return index.isValid() ? cell(index.row(), index.column()) : nullptr;
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TableInterface)
@@ -183,15 +168,13 @@ public:
         return out;
     }
     QString columnDescription(int column) const override {
-        const auto shown = shownSections(*grid());
-        return column >= 0 && column < static_cast<int>(shown.size())
-                   ? grid()->view().columnAt(shown[static_cast<size_t>(column)]).caption
-                   : QString();
+        return column >= 0 && column < columnCount() ? grid()->view().columnAt(column).caption : QString();
     }
     QString rowDescription(int) const override { return {}; }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
-    int columnCount() const override { return static_cast<int>(shownSections(*grid()).size()); }
+    // Columns by their place in the model, hidden ones included, as the toolkit's tables count them.
+    int columnCount() const override { return grid()->model() ? grid()->model()->columnCount() : 0; }
     int rowCount() const override { return grid()->model() ? grid()->model()->rowCount() : 0; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override {
@@ -212,16 +195,9 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override { forget(); }
 
-    int columnOf(int logical) const {
-        const auto shown = shownSections(*grid());
-        const auto it = std::find(shown.begin(), shown.end(), logical);
-        return it == shown.end() ? -1 : static_cast<int>(it - shown.begin());
-    }
-
 private:
     // Cells are made when asked for and kept until the rows or columns change.
-    QAccessibleInterface* cell(int row, int column) const {
-        const int logical = shownSections(*grid())[static_cast<size_t>(column)];
+    QAccessibleInterface* cell(int row, int logical) const {
         const auto key = std::pair(row, logical);
         const auto it = cells_.find(key);
         if (it != cells_.end())
@@ -242,12 +218,7 @@ private:
 QList<QAccessibleInterface*> CellInterface::columnHeaderCells() const {
     if (row_ < 0 || !isValid())
         return {};
-    auto* table = static_cast<TableInterface*>(parent());
-    return {table->child(table->columnOf(logical_))};
-}
-
-int CellInterface::columnIndex() const {
-    return isValid() ? static_cast<TableInterface*>(parent())->columnOf(logical_) : -1;
+    return {parent()->child(logical_)};
 }
 
 // The filter row: pressing it opens its editors, as a click does.

@@ -512,10 +512,11 @@ TEST_F(ListPageTest, HeadersCommandCellsAndTheFilterRowWorkWithoutAMouse) {
     }
 
     // "Sil" of the third row: that row becomes current and the question comes.
-    QAccessibleInterface* sil = pinned->cellAt(2, 1);
+    ASSERT_EQ(view().columnAt(6).name, QStringLiteral("GRD_SIL"));
+    QAccessibleInterface* sil = pinned->cellAt(2, 6);
     ASSERT_NE(sil, nullptr);
     EXPECT_EQ(sil->text(QAccessible::Name), QStringLiteral("Sil"));
-    EXPECT_EQ(pinned->cellAt(2, 0)->text(QAccessible::Name), QStringLiteral("Düzenle"));
+    EXPECT_EQ(pinned->cellAt(2, 5)->text(QAccessible::Name), QStringLiteral("Düzenle"));
     ASSERT_EQ(sil->actionInterface()->actionNames(), QStringList{press});
     boxes.setNextAnswer(QMessageBox::No);
     sil->actionInterface()->doAction(press);
