@@ -1,5 +1,7 @@
 #include "widgets/accessible.h"
 
+#include "widgets/accessibleitem.h"
+
 #include "widgets/checklist.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridaccessible.h"
@@ -77,27 +79,15 @@ private:
 };
 
 // One item of a check list: a check box named by its text.
-class CheckItemInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class CheckItemInterface : public AccessibleItem<CheckList> {
 public:
-    CheckItemInterface(CheckList* list, int row) : list_(list), row_(row) {}
+    CheckItemInterface(CheckList* list, int row) : AccessibleItem(list), row_(row) {}
 
-    bool isValid() const override { return list_ && row_ < list_->count(); }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    bool isValid() const override { return owner() && row_ < owner()->count(); }
     QString text(QAccessible::Text t) const override {
         return isValid() && t == QAccessible::Name ? item()->text() : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!isValid())
-            return {};
-        const QRect r = list_->visualItemRect(item());
-        return QRect(list_->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
+    QRect rect() const override { return isValid() ? onScreen(owner()->visualItemRect(item())) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override {
         QAccessible::State s;
@@ -115,15 +105,13 @@ public:
     void doAction(const QString& action) override {
         if (action != toggleAction() || !isValid())
             return;
-        list_->setCurrentItem(item());
+        owner()->setCurrentItem(item());
         item()->setCheckState(item()->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QListWidgetItem* item() const { return list_->item(row_); }
+    QListWidgetItem* item() const { return owner()->item(row_); }
 
-    QPointer<CheckList> list_;
     int row_;
 };
 

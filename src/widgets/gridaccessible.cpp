@@ -1,5 +1,7 @@
 #include "widgets/gridaccessible.h"
 
+#include "widgets/accessibleitem.h"
+
 #include "widgets/gridheader.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
@@ -13,22 +15,15 @@ namespace widgets {
 namespace {
 
 // A cell, or with row -1 a column header cell.
-class CellInterface : public QAccessibleInterface,
-                      public QAccessibleTableCellInterface,
-                      public QAccessibleActionInterface {
+class CellInterface : public AccessibleItem<GridTable>, public QAccessibleTableCellInterface {
 public:
-    CellInterface(GridTable* table, int row, int logical) : table_(table), row_(row), logical_(logical) {}
+    CellInterface(GridTable* table, int row, int logical)
+        : AccessibleItem(table), row_(row), logical_(logical) {}
 
     bool isValid() const override {
-        return table_ && table_->model() && row_ < table_->model()->rowCount() &&
-               logical_ < table_->model()->columnCount();
+        return owner() && owner()->model() && row_ < owner()->model()->rowCount() &&
+               logical_ < owner()->model()->columnCount();
     }
-    QObject* object() const override { return nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(table_); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text t) const override {
         if (!isValid())
@@ -44,18 +39,15 @@ public:
             return c.caption;
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
-
     QRect rect() const override {
         if (!isValid())
             return {};
         if (row_ < 0) {
-            const QHeaderView& h = table_->header();
+            const QHeaderView& h = owner()->header();
             const QRect r(h.sectionViewportPosition(logical_), 0, h.sectionSize(logical_), h.height());
             return QRect(h.viewport()->mapToGlobal(r.topLeft()), r.size());
         }
-        const QRect r = table_->visualRect(index());
-        return QRect(table_->viewport()->mapToGlobal(r.topLeft()), r.size());
+        return onScreen(owner()->visualRect(index()));
     }
     QAccessible::Role role() const override {
         if (row_ < 0)
@@ -69,7 +61,7 @@ public:
         s.selectable = row_ >= 0;
         s.selected = isSelected();
         s.focusable = row_ >= 0;
-        s.focused = row_ >= 0 && table_->hasFocus() && table_->currentIndex() == index();
+        s.focused = row_ >= 0 && owner()->hasFocus() && owner()->currentIndex() == index();
         s.invisible = rect().isEmpty();
         return s;
     }
@@ -82,7 +74,7 @@ public:
     }
 
     bool isSelected() const override {
-        return row_ >= 0 && table_->selectionModel() && table_->selectionModel()->isSelected(index());
+        return row_ >= 0 && owner()->selectionModel() && owner()->selectionModel()->isSelected(index());
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -102,7 +94,7 @@ public:
     void doAction(const QString& action) override {
         if (!actionNames().contains(action))
             return;
-        GridView& view = table_->view();
+        GridView& view = owner()->view();
         const int listIndex = view.columnIndex(column().name);
         if (row_ < 0)
             return view.clickCaption(listIndex);
@@ -110,13 +102,11 @@ public:
         if (column().isButton())
             view.pressButton(row_, listIndex);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    const GridColumn& column() const { return table_->view().columnAt(logical_); }
-    QModelIndex index() const { return table_->model()->index(row_, logical_); }
+    const GridColumn& column() const { return owner()->view().columnAt(logical_); }
+    QModelIndex index() const { return owner()->model()->index(row_, logical_); }
 
-    QPointer<GridTable> table_;
     int row_;
     int logical_;
 };
