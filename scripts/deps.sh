@@ -11,6 +11,7 @@ packages=(
   fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
+  fonts-wine
 )
 
 # Two copies of the program must open the same database files: the embedded

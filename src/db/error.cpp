@@ -1,14 +1,16 @@
 #include "db/error.h"
 
 #include "core/cp1254.h"
+#include "db/errorsentences.h"
 #include "db/fb.h"
 
 #include <algorithm>
 
 namespace db {
 
-Error::Error(const QString& text, std::vector<long> codes)
-    : std::runtime_error(text.toStdString()), codes_(std::move(codes)) {}
+Error::Error(const QString& text, std::vector<long> codes, std::vector<long> systemCodes)
+    : std::runtime_error(text.toStdString()), codes_(std::move(codes)), systemCodes_(std::move(systemCodes)) {
+}
 
 Error Error::fromStatus(Firebird::IStatus* status) {
     char buffer[4096];
@@ -18,18 +20,25 @@ Error Error::fromStatus(Firebird::IStatus* status) {
     QString text = core::decodeCp1254(QByteArrayView(buffer, qstrlen(buffer))).trimmed();
 
     std::vector<long> codes;
+    std::vector<long> systemCodes;
     const intptr_t* v = status->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = v[0];
         if (kind == isc_arg_gds)
             codes.push_back(static_cast<long>(v[1]));
+        else if (kind == isc_arg_unix)
+            systemCodes.push_back(static_cast<long>(v[1]));
         v += (kind == isc_arg_cstring) ? 3 : 2;
     }
-    return Error(text, std::move(codes));
+    return Error(text, std::move(codes), std::move(systemCodes));
 }
 
 bool Error::hasCode(long code) const {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
+}
+
+QString Error::explanation() const {
+    return errorSentence(codes_, systemCodes_);
 }
 
 } // namespace db

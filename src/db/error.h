@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/explainederror.h"
+
 #include <QString>
 #include <stdexcept>
 #include <vector>
@@ -12,17 +14,20 @@ namespace db {
 
 // Every failure of the database layer: the text is Firebird's own, as its
 // client library formats the status vector.
-class Error : public std::runtime_error {
+class Error : public std::runtime_error, public core::ExplainedError {
 public:
-    explicit Error(const QString& text, std::vector<long> codes = {});
+    explicit Error(const QString& text, std::vector<long> codes = {}, std::vector<long> systemCodes = {});
     static Error fromStatus(Firebird::IStatus* status);
 
     QString text() const { return QString::fromUtf8(what()); }
     // True when the status vector carried this ISC error code (isc_lock_conflict, ...).
     bool hasCode(long code) const;
+    // The Turkish sentence for the errors clerks meet; empty for the others.
+    QString explanation() const override;
 
 private:
     std::vector<long> codes_;
+    std::vector<long> systemCodes_; // the operating system's error numbers (ENOSPC, ...)
 };
 
 } // namespace db

@@ -2,7 +2,10 @@
 
 #include "platform/errors.h"
 
+#include <QAbstractButton>
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -23,16 +26,59 @@ QPalette silverPalette() {
     return palette;
 }
 
+// The windows are laid out for Tahoma 8 point. Debian's fonts-wine ships a
+// font with its metrics outside fontconfig's folders.
+constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
+                                        "/usr/share/wine/fonts/tahomabd.ttf"};
+// How wide Tahoma 8 point sets this sample, in pixels at 96 dots an inch.
+constexpr auto kSample = "Ödeme Sözü Tutarı 05.03.2024 Müşteri Kodu";
+constexpr qreal kTahomaSampleWidth = 216.7;
+
+QFont layoutFont() {
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (!QFontDatabase::hasFamily(tahoma))
+        for (const char* file : kTahomaFiles)
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    if (QFontDatabase::hasFamily(tahoma))
+        return QFont(tahoma, 8);
+    // Without Tahoma the design widths hold when the stand-in sets text no wider.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (qreal size = 8; size > 5; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(kSample)) <= kTahomaSampleWidth)
+            break;
+    }
+    return font;
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("NOLT Belvor Takip 2.0.0"));
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setPalette(silverPalette());
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(layoutFont());
+}
+
+bool Application::swallowsDoubleClick(QObject* receiver, const QEvent* event) {
+    if (!receiver->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(receiver);
+    if (event->type() == QEvent::MouseButtonPress) {
+        pressedWindow_ = widget->window();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    // The first click closed its window ("Kaydet"): the second must not land
+    // on the window beneath. A double click presses a push button only once.
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    return pressedWindow_ != widget->window() || (button && !button->isCheckable());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    if (swallowsDoubleClick(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

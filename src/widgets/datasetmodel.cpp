@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "db/dataset.h"
+#include "platform/errors.h"
 #include "widgets/dbedits.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ void DataSetModel::reload() {
         try {
             dataSet_.fetchAll();
         } catch (const std::exception& e) {
-            error = QString::fromUtf8(e.what());
+            error = platform::errorText(e);
         }
     }
     reloading_ = false;
@@ -186,7 +187,7 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return true;
         dataSet_.setValue(c.field, value);
     } catch (const std::exception& e) {
-        emit failed(QString::fromUtf8(e.what()));
+        emit failed(platform::errorText(e));
         return false;
     }
     return true;

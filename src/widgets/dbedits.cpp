@@ -4,6 +4,7 @@
 #include "db/dataset.h"
 #include "platform/componenttexts.h"
 #include "platform/errors.h"
+#include "widgets/accessible.h"
 #include "widgets/cp1254validator.h"
 #include "widgets/displaytext.h"
 #include "widgets/fieldlink.h"
@@ -51,22 +52,33 @@ QString withoutTrailingSeparators(QString text) {
 
 TextEdit::TextEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new Cp1254Validator(this));
-    connect(this, &QLineEdit::textEdited, this, &TextEdit::edited);
+    // Any change but our own showing of the row is the user's: typed, pasted,
+    // or written by a screen reader or on-screen keyboard.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!showing_)
+            emit edited();
+    });
 }
 
 void TextEdit::bind(db::DataSet& dataSet, const QString& column) {
     // The column's length limits what can be typed, so the database never refuses text as too long.
     whenColumnKnown(this, dataSet, column, [this](const db::ColumnInfo& info) {
-        if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) && info.length > 0)
+        if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) && info.length > 0) {
+            showing_ = true;
             setMaxLength(static_cast<int>(info.length));
+            showing_ = false;
+        }
     });
     bindEditor(this, dataSet, column);
 }
 
 void TextEdit::setValue(const QVariant& value) {
     const QString shown = widgets::displayText(value);
-    if (text() != shown)
-        setText(shown);
+    if (text() == shown)
+        return;
+    showing_ = true;
+    setText(shown);
+    showing_ = false;
 }
 
 MemoEdit::MemoEdit(QWidget* parent) : QPlainTextEdit(parent) {
@@ -96,7 +108,10 @@ void MemoEdit::setValue(const QVariant& value) {
 }
 
 ValueEdit::ValueEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this] {
+    // As in TextEdit, text set from outside counts as typed.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (showing_)
+            return;
         typed_ = true;
         emit edited();
     });
@@ -120,8 +135,11 @@ void ValueEdit::display(const QVariant& value) {
     shown_ = value;
     typed_ = false;
     const QString shown = format(value);
-    if (text() != shown)
-        setText(shown);
+    if (text() == shown)
+        return;
+    showing_ = true;
+    setText(shown);
+    showing_ = false;
 }
 
 bool ValueEdit::acceptInput() {
@@ -169,7 +187,11 @@ DateEdit::DateEdit(Mode mode, QWidget* parent) : ValueEdit(parent), mode_(mode) 
     QString mask = maskOf(f.shortDateFormat);
     if (mode == Mode::DateTime)
         mask += u' ' + maskOf(f.longTimeFormat);
-    setInputMask(mask + QStringLiteral(";_"));
+    {
+        // Setting the mask is no input.
+        const QSignalBlocker quiet(this);
+        setInputMask(mask + QStringLiteral(";_"));
+    }
     setClearedByDelete(true);
 }
 
@@ -224,6 +246,7 @@ std::optional<QVariant> AmountEdit::parse(const QString& text) const {
 }
 
 LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
+    installAccessibleInterfaces();
     connect(this, &QComboBox::activated, this, &LookupComboBox::edited);
 }
 

@@ -39,6 +39,9 @@ public:
 
 signals:
     void edited();
+
+private:
+    bool showing_ = false;
 };
 
 // Multi-line text. With wantTabs the Tab key writes a tab character instead of
@@ -101,6 +104,7 @@ private:
     bool typed_ = false; // the text was changed since the value was shown
     bool refusing_ = false;
     bool clearedByDelete_ = false;
+    bool showing_ = false;
 };
 
 // A date, or a date and a time, typed through a mask built from the date and

@@ -1,5 +1,7 @@
 #include "widgets/gridfooter.h"
 
+#include "widgets/accessible.h"
+
 #include <QHeaderView>
 #include <QPainter>
 
@@ -9,6 +11,7 @@ GridFooter::GridFooter(QHeaderView& header, QWidget* parent) : QWidget(parent), 
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    installAccessibleInterfaces();
     connect(&header_, &QHeaderView::sectionResized, this, &GridFooter::place);
     connect(&header_, &QHeaderView::sectionMoved, this, &GridFooter::place);
     connect(&header_, &QHeaderView::geometriesChanged, this, &GridFooter::place);

@@ -6,11 +6,15 @@
 #include "widgets/gridheader.h"
 #include "widgets/gridview.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QToolTip>
 
 namespace widgets {
@@ -186,10 +190,35 @@ bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
     return QStyledItemDelegate::eventFilter(editor, event);
 }
 
+namespace {
+
+// Cell text stands a pixel from the grid line, as in the grids the column
+// widths were designed for: "05.09.2024 09:05:07" fits its 105 pixels.
+class GridStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        return metric == PM_FocusFrameHMargin ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* cellTextStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new GridStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+} // namespace
+
 GridTable::GridTable(GridView& view, bool pinned, QWidget* parent)
     : QTableView(parent), view_(view), pinned_(pinned), header_(new GridHeader(view, this)),
       delegate_(new GridDelegate(view, this)) {
+    setStyle(cellTextStyle());
     setHorizontalHeader(header_);
+    // Taking the header, the table hides its sort indicator: it sorts through the view.
+    header_->setSortIndicatorShown(true);
     setItemDelegate(delegate_);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(SelectRows);
@@ -302,6 +331,18 @@ bool GridTable::viewportEvent(QEvent* event) {
         return true;
     }
     return QTableView::viewportEvent(event);
+}
+
+bool GridTable::event(QEvent* event) {
+    if (event->type() != QEvent::Show)
+        return QTableView::event(event);
+    // Shown, the table brings its current cell into sight; a row filled while
+    // hidden stands on the first editable column, far to the right. The rows
+    // come into sight, the columns stay where they were.
+    const int across = horizontalScrollBar()->value();
+    const bool handled = QTableView::event(event);
+    horizontalScrollBar()->setValue(across);
+    return handled;
 }
 
 void GridTable::paintEvent(QPaintEvent* event) {

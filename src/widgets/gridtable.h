@@ -51,6 +51,7 @@ public:
     GridTable(GridView& view, bool pinned, QWidget* parent);
 
     bool isPinned() const { return pinned_; }
+    GridView& view() const { return view_; }
     GridHeader& header() const { return *header_; }
     GridDelegate& delegate() const { return *delegate_; }
     // The text of a clipped cell, as its hint shows it; empty when it fits.
@@ -70,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     int nextFocusable(int row, int fromColumn, int step, bool wrapRows, int* rowOut) const;

@@ -3,6 +3,8 @@
 #include "core/formats.h"
 #include "db/dataset.h"
 #include "platform/componenttexts.h"
+#include "platform/errors.h"
+#include "widgets/accessible.h"
 #include "widgets/datasetmodel.h"
 #include "widgets/gridfooter.h"
 #include "widgets/gridheader.h"
@@ -37,6 +39,7 @@ GridView::GridView(const QString& name, QWidget* parent)
     : QFrame(parent), noDataText_(platform::componentText("QuantumGrid.GridNoDataInfoText")) {
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);
+    installAccessibleInterfaces();
     main_ = new GridTable(*this, false, this);
     pinned_ = new GridTable(*this, true, this);
     separator_ = new QFrame(this);
@@ -67,12 +70,8 @@ GridView::GridView(const QString& name, QWidget* parent)
     for (GridTable* t : {main_, pinned_}) {
         connect(t->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
                 [t] { t->header().filterRow().place(); });
-        connect(t, &GridTable::buttonClicked, this, [this](const QModelIndex& index) {
-            // When the data set could not move to the button's row (a pending edit
-            // failed to post), the command must not act on another row.
-            if (dataSet_ && dataSet_->currentRow() == rows_->sourceRow(index.row()))
-                emit buttonClicked(columnAt(index.column()).name);
-        });
+        connect(t, &GridTable::buttonClicked, this,
+                [this](const QModelIndex& index) { pressButton(index.row(), listIndex(index.column())); });
         connect(t, &GridTable::valueCommitted, this,
                 [this](const QModelIndex& index) { emit valueChanged(columnAt(index.column()).name); });
         connect(t, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -510,6 +509,13 @@ void GridView::setCurrentRow(int row, int index) {
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void GridView::pressButton(int row, int index) {
+    // When the data set could not move to the button's row (a pending edit
+    // failed to post), the command must not act on another row.
+    if (dataSet_ && row >= 0 && row < rows_->rowCount() && dataSet_->currentRow() == rows_->sourceRow(row))
+        emit buttonClicked(column(index).name);
+}
+
 bool GridView::editCell(int row, int index) {
     setCurrentRow(row, index);
     const QModelIndex cell = rows_->index(row, modelColumn(index));
@@ -546,7 +552,7 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
         } catch (const std::exception& e) {
             following_ = false;
             followDataSet();
-            report(QString::fromUtf8(e.what()));
+            report(platform::errorText(e));
             return;
         }
     }
@@ -566,13 +572,13 @@ void GridView::followDataSet() {
         if (isFocusable(*main_, c))
             column = c;
     const QModelIndex cell = rows_->index(row, std::max(column, 0));
+    // Following the data set moves between rows; the columns in sight stay.
+    QScrollBar* across = main_->horizontalScrollBar();
+    const int kept = across->value();
     main_->selectionModel()->setCurrentIndex(cell,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    for (int c = 0; c < static_cast<int>(columns_.size()); ++c)
-        if (shownIn(*main_, c)) {
-            main_->scrollTo(rows_->index(row, c));
-            break;
-        }
+    main_->scrollTo(cell);
+    across->setValue(kept);
     following_ = false;
 }
 

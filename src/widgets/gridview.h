@@ -100,6 +100,9 @@ public:
     // Makes a shown row current, which moves the data set to it.
     void setCurrentRow(int row, int index = -1);
     int currentRow() const;
+    // A command button of a shown row was pressed once its row was made
+    // current: the command runs unless the data set could not move there.
+    void pressButton(int row, int index);
     // Starts editing a cell, as typing into it would.
     bool editCell(int row, int index);
 

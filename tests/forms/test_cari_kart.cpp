@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "cuttexts.h"
 
 #include "core/formats.h"
 #include "db/statement.h"
@@ -369,6 +370,56 @@ TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
                       EXPECT_FALSE(name(w).isEmpty()) << w->objectName().toStdString();
                   }
               }
+              click(cancelButton());
+          });
+}
+
+TEST_F(CardTest, FieldsWrittenThroughTheAccessibilityInterfaceAreSaved) {
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              const auto face = [](const char* name) {
+                  QAccessibleInterface* f =
+                      QAccessible::queryAccessibleInterface(control<QWidget>(Frm_Cari_Kart, name));
+                  EXPECT_NE(f, nullptr) << name;
+                  return f;
+              };
+              // A screen reader sets the value; an on-screen keyboard replaces the text.
+              face("ed2")->setText(QAccessible::Value, QStringLiteral("Yılmaz Sesli"));
+              QAccessibleEditableTextInterface* amount = face("cxDBCurrencyEdit1")->editableTextInterface();
+              ASSERT_NE(amount, nullptr);
+              const int length = face("cxDBCurrencyEdit1")->textInterface()->characterCount();
+              amount->replaceText(0, length, QStringLiteral("1234,5"));
+              QAccessibleInterface* state = face("cxDBImageComboBox2");
+              EXPECT_EQ(state->text(QAccessible::Name), QStringLiteral("Durumu"));
+              EXPECT_EQ(state->text(QAccessible::Value), QStringLiteral("Aktif"));
+              state->setText(QAccessible::Value, QStringLiteral("Kapandı"));
+              EXPECT_EQ(dm().Tbl_Cari_Kart.state(), db::DataSet::State::Edit);
+              click(saveButton());
+          });
+    EXPECT_EQ(
+        committed(sql("SELECT ADI_UNVANI || '|' || TUTAR || '|' || DURUMU FROM BELVOR WHERE ID = %1", first)),
+        QStringLiteral("Yılmaz Sesli|1234.50|2"));
+}
+
+TEST_F(CardTest, NoCaptionHeaderOrDateIsCutOnTheCardAndTheNoteCard) {
+    workArea = QRect(0, 0, 1280, 800);
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              addNote(QStringLiteral("Aradım"));
+              addPromise(QStringLiteral("1250"), QStringLiteral("28122024"));
+              for (const int page : {0, 1}) {
+                  pages()->setCurrentIndex(page);
+                  QCoreApplication::processEvents();
+                  EXPECT_EQ(cutTexts(Frm_Cari_Kart), QStringList()) << "page " << page;
+              }
+              pages()->setCurrentIndex(0);
+              modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
+                    [&] {
+                        EXPECT_EQ(cutTexts(forms::Frm_Hatirlatma_Kart), QStringList());
+                        click(control<QPushButton>(forms::Frm_Hatirlatma_Kart, "cxButton8"));
+                    });
               click(cancelButton());
           });
 }

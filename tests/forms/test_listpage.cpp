@@ -1,3 +1,4 @@
+#include "cuttexts.h"
 #include "listfixture.h"
 
 #include "companyfolder.h"
@@ -6,6 +7,7 @@
 #include "db/query.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "widgets/dbedits.h"
+#include "widgets/gridfooter.h"
 #include "widgets/gridheader.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
@@ -18,10 +20,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -464,3 +468,147 @@ TEST_F(ListPageTest, EveryControlCarriesItsTextsAndAName) {
 }
 
 } // namespace
+
+TEST_F(ListPageTest, TheListOpensAtItsLeftEdgeOnTheFirstRowAndKeepsItsPlaceAcrossKayitListele) {
+    showPage();
+    page->activateWindow();
+    QCoreApplication::processEvents();
+    widgets::GridTable& table = view().mainTable();
+    QScrollBar* across = table.horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns are wider than the page";
+    EXPECT_EQ(across->value(), 0);
+    const int leftmost = table.header().logicalIndexAt(0);
+    EXPECT_EQ(table.model()->headerData(leftmost, Qt::Horizontal).toString(), QStringLiteral("E.Türü"));
+    EXPECT_EQ(table.header().sectionViewportPosition(leftmost), 0);
+    EXPECT_EQ(view().currentRow(), 0);
+
+    across->setValue(across->maximum() / 2);
+    const int kept = across->value();
+    pressList();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(across->value(), kept);
+    EXPECT_EQ(view().currentRow(), 0);
+}
+
+TEST_F(ListPageTest, ScreenReadersReadTheTotalsByTheirColumnAndTheListsByTheirLabel) {
+    showPage();
+    std::map<QString, QString> totals;
+    for (auto* footer : view().findChildren<widgets::GridFooter*>())
+        for (auto* label : footer->findChildren<QLabel*>()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(face, nullptr);
+            totals[face->text(QAccessible::Name)] = face->text(QAccessible::Value);
+        }
+    EXPECT_EQ(totals, (std::map<QString, QString>{{QStringLiteral("Tutar"), QStringLiteral("385,75")},
+                                                  {QStringLiteral("E.Türü"), QStringLiteral("4")}}));
+
+    QAccessibleInterface* state = QAccessible::queryAccessibleInterface(kapandi());
+    EXPECT_EQ(state->text(QAccessible::Name), QStringLiteral("Kapandı"));
+    EXPECT_EQ(state->text(QAccessible::Value), QStringLiteral("Hayır"));
+    state->setText(QAccessible::Value, QStringLiteral("Evet"));
+    pressList();
+    EXPECT_EQ(codes(), texts({"K1"}));
+}
+
+TEST_F(ListPageTest, NoHeaderCaptionOrDateOfTheListIsCut) {
+    showPage();
+    EXPECT_EQ(cutTexts(page.get()), QStringList());
+}
+
+TEST_F(ListPageTest, HeadersCommandCellsAndTheFilterRowWorkWithoutAMouse) {
+    showPage();
+    QAccessibleTableInterface* main =
+        QAccessible::queryAccessibleInterface(&view().mainTable())->tableInterface();
+    QAccessibleTableInterface* pinned =
+        QAccessible::queryAccessibleInterface(&view().pinnedTable())->tableInterface();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(pinned, nullptr);
+
+    // Header cells stand above the rows; pressing "Adı/Ünvanı" sorts by it, pressing again turns it round.
+    QAccessibleInterface* mainFace = QAccessible::queryAccessibleInterface(&view().mainTable());
+    QAccessibleInterface* nameHeader = nullptr;
+    for (int c = 0; c < main->columnCount(); ++c)
+        if (mainFace->child(c)->text(QAccessible::Name) == QStringLiteral("Adı/Ünvanı"))
+            nameHeader = mainFace->child(c);
+    ASSERT_NE(nameHeader, nullptr);
+    EXPECT_EQ(nameHeader->role(), QAccessible::ColumnHeader);
+    const QString press = QAccessibleActionInterface::pressAction();
+    nameHeader->actionInterface()->doAction(press);
+    EXPECT_EQ(view().column(column("ADI_UNVANI")).sortOrder, widgets::SortOrder::Ascending);
+    nameHeader->actionInterface()->doAction(press);
+    EXPECT_EQ(view().column(column("ADI_UNVANI")).sortOrder, widgets::SortOrder::Descending);
+    // "Vade Tarihi" does not sort and offers nothing to press.
+    for (int c = 0; c < main->columnCount(); ++c) {
+        if (mainFace->child(c)->text(QAccessible::Name) == QStringLiteral("Vade Tarihi")) {
+            EXPECT_EQ(mainFace->child(c)->actionInterface()->actionNames(), QStringList());
+        }
+    }
+
+    // "Sil" of the third row: that row becomes current and the question comes.
+    ASSERT_EQ(view().columnAt(6).name, QStringLiteral("GRD_SIL"));
+    QAccessibleInterface* sil = pinned->cellAt(2, 6);
+    ASSERT_NE(sil, nullptr);
+    EXPECT_EQ(sil->text(QAccessible::Name), QStringLiteral("Sil"));
+    EXPECT_EQ(pinned->cellAt(2, 5)->text(QAccessible::Name), QStringLiteral("Düzenle"));
+    ASSERT_EQ(sil->actionInterface()->actionNames(), QStringList{press});
+    boxes.setNextAnswer(QMessageBox::No);
+    sil->actionInterface()->doAction(press);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"));
+    EXPECT_EQ(view().currentRow(), 2);
+    EXPECT_EQ(view().rowCount(), 4);
+
+    // The filter row opens its editors when pressed.
+    auto& filterRow = view().mainTable().header().filterRow();
+    ASSERT_TRUE(filterRow.isInviting());
+    QAccessible::queryAccessibleInterface(&filterRow)->actionInterface()->doAction(press);
+    EXPECT_FALSE(filterRow.isInviting());
+    EXPECT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+}
+
+TEST_F(ListPageTest, TheColumnDialogsItemsToggleThroughTheAccessibilityInterface) {
+    showPage();
+    QString name;
+    bool wasChecked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
+            dialog->findChild<QListWidget*>(QStringLiteral("cxCheckListBox2")));
+        QAccessibleInterface* tutar = list->child(3);
+        name = tutar->text(QAccessible::Name);
+        wasChecked = tutar->state().checked;
+        tutar->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(tutar->state().checked);
+        dialog->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
+    EXPECT_EQ(name, QStringLiteral("Tutar"));
+    EXPECT_TRUE(wasChecked);
+    EXPECT_FALSE(view().column(3).visible);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(ListPageTest, ASortedColumnShowsItsDirectionInItsHeader) {
+    showPage();
+    widgets::GridHeader& header = view().mainTable().header();
+    int logical = -1;
+    for (int l = 0; l < header.count(); ++l)
+        if (header.model()->headerData(l, Qt::Horizontal).toString() == QStringLiteral("Adı/Ünvanı"))
+            logical = l;
+    ASSERT_GE(logical, 0);
+    // The right end of the caption, where the direction shows.
+    const auto end = [&] {
+        const QRect area(header.sectionViewportPosition(logical) + header.sectionSize(logical) - 14, 0, 14,
+                         header.captionHeight());
+        return header.grab(area).toImage();
+    };
+    const QImage unsorted = end();
+    view().clickCaption(column("ADI_UNVANI"));
+    const QImage ascending = end();
+    view().clickCaption(column("ADI_UNVANI"));
+    const QImage descending = end();
+    EXPECT_NE(unsorted, ascending);
+    EXPECT_NE(ascending, descending);
+    EXPECT_NE(unsorted, descending);
+}

@@ -213,3 +213,22 @@ TEST_F(CardTest, ANoteShowsItsFirstTenLinesUnderItsRow) {
 }
 
 } // namespace
+
+TEST_F(CardTest, ADoubleClickOnOdemeSozuEkleAddsOnePromise) {
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              pages()->setCurrentIndex(1);
+              const QString count = QStringLiteral("SELECT COUNT(*) FROM ODEME_SOZU");
+              const int before = inCard(count).toInt();
+              // As the window system delivers it: a click, then the double-click press and release.
+              QPushButton* add = control<QPushButton>(Frm_Cari_Kart, "cxButton2");
+              click(add);
+              QTest::mouseDClick(add, Qt::LeftButton);
+              QTest::mouseRelease(add, Qt::LeftButton);
+              QCoreApplication::processEvents();
+              EXPECT_EQ(inCard(count).toInt(), before + 1);
+              EXPECT_EQ(card().promisesPage().view().rowCount(), 1);
+              click(cancelButton());
+          });
+}

@@ -1,11 +1,11 @@
 #include "forms/mainwindow/kolon_ayarla.h"
 
 #include "forms/mainwindow/listpage.h"
+#include "widgets/checklist.h"
 #include "widgets/gridview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,7 +38,7 @@ TFrm_Kolon_Ayarla::TFrm_Kolon_Ayarla(QWidget* parent)
     top->addWidget(label, 1);
     top->addWidget(cxButton1);
 
-    cxCheckListBox2 = new QListWidget;
+    cxCheckListBox2 = new widgets::CheckList;
     cxCheckListBox2->setObjectName(QStringLiteral("cxCheckListBox2"));
     cxCheckListBox2->setAccessibleName(QStringLiteral("Kolonlar"));
     connect(cxCheckListBox2, &QListWidget::itemChanged, this, &TFrm_Kolon_Ayarla::cxCheckListBox2ClickCheck);

@@ -1,0 +1,101 @@
+// Opens the list, the card and the note card on made-up data and saves a
+// picture of the screen with each, for a person to look at:
+//   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
+#include "companyfolder.h"
+#include "core/settings.h"
+#include "data/dbfolder.h"
+#include "data/demo.h"
+#include "forms/card/cari_kart.h"
+#include "forms/card/hatirlatma_kart.h"
+#include "forms/card/receivablecommands.h"
+#include "forms/mainwindow/anaform.h"
+#include "forms/mainwindow/listpage.h"
+#include "forms/signin/giris.h"
+#include "platform/application.h"
+#include "widgets/gridview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+void save(const QString& file) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(file);
+}
+
+// Runs `step` once the modal window that `open` starts is up.
+void whileOpen(const std::function<void()>& open, const std::function<void()>& step) {
+    QTimer::singleShot(500, step);
+    open();
+}
+
+template <typename T> T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::Application app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    if (argc < 2)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir dir;
+    const QString appDir = dir.filePath(QStringLiteral("app"));
+    const QString folderPath = dir.filePath(QStringLiteral("veri"));
+    data::DatabaseFolder folder(folderPath, kTestAdmin);
+    folder.create(false);
+    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), QDateTime::currentDateTime());
+    folder.addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("Gizli1"));
+    data::fillDemo(folder.companyDatabase(QStringLiteral("A")), kTestAdmin, 80, QDate::currentDate());
+    QDir().mkpath(appDir);
+    core::writeDatabaseSettings(appDir, folderPath);
+
+    forms::DataModules modules;
+    {
+        forms::TFrm_Giris signIn(appDir, modules);
+        signIn.show();
+        if (!QTest::qWaitForWindowExposed(&signIn))
+            return 1;
+        child<QComboBox>(&signIn, "cxComboBox1")->setCurrentText(QStringLiteral("A"));
+        child<QLineEdit>(&signIn, "cxTextEdit1")->setText(QStringLiteral("ali"));
+        child<QLineEdit>(&signIn, "cxTextEdit2")->setText(QStringLiteral("Gizli1"));
+        save(out + QStringLiteral("/signin.png"));
+        child<QPushButton>(&signIn, "cxButton1")->click();
+    }
+    if (!forms::FRMANAFORM || !QTest::qWaitForWindowExposed(forms::FRMANAFORM))
+        return 1;
+    save(out + QStringLiteral("/list.png"));
+    widgets::GridView& list = forms::FRMANAFORM->listPage()->listView();
+    list.clickCaption(list.columnIndex(QStringLiteral("ADI_UNVANI")));
+    save(out + QStringLiteral("/list-sorted.png"));
+
+    whileOpen([&] { forms::openReceivable(appDir); },
+              [&] {
+                  save(out + QStringLiteral("/card.png"));
+                  QWidget* card = forms::Frm_Cari_Kart;
+                  whileOpen([&] { child<QPushButton>(card, "cxButton1")->click(); },
+                            [&] {
+                                save(out + QStringLiteral("/notecard.png"));
+                                child<QPushButton>(forms::Frm_Hatirlatma_Kart, "cxButton8")->click();
+                            });
+                  child<QTabWidget>(card, "cxPageControl1")->setCurrentIndex(1);
+                  child<QPushButton>(card, "cxButton2")->click();
+                  save(out + QStringLiteral("/promises.png"));
+                  child<QPushButton>(card, "cxButton8")->click();
+              });
+    delete forms::FRMANAFORM;
+    return 0;
+}
