@@ -86,6 +86,18 @@ void Database::disconnect() {
     attachment_.release();
 }
 
+void Database::drop() {
+    for (DataSet* ds : dataSets_) {
+        ds->close();
+        ds->releaseStatements();
+    }
+    for (Transaction* t : transactions_)
+        if (t->active())
+            t->rollback();
+    call([&](auto* st) { handle()->dropDatabase(st); });
+    attachment_.release();
+}
+
 void Database::executeImmediate(const QString& sql) {
     const QByteArray text = core::encodeCp1254(sql);
     call([&](auto* st) {

@@ -28,6 +28,8 @@ public:
     // Closes the data sets' cursors, commits every active transaction, detaches.
     void disconnect();
     bool connected() const { return static_cast<bool>(attachment_); }
+    // Deletes the attached database, work in progress undone; the connection ends with it.
+    void drop();
 
     // Runs a statement without parameters or result, such as DDL, in its own transaction.
     void executeImmediate(const QString& sql);

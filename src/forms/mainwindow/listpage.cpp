@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
@@ -294,9 +295,7 @@ void ListPage::cxButton1Click() {
 }
 
 void ListPage::GRD_SILClick() {
-    if (platform::messageBox(this, {QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
-                                    QStringLiteral("Dikkat"), QMessageBox::Warning,
-                                    QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
+    if (!confirmDelete(this))
         return;
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
     dm.Tr_Edit.start();
