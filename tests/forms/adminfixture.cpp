@@ -1,6 +1,7 @@
 #include "adminfixture.h"
 
 #include "core/settings.h"
+#include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
@@ -72,6 +73,10 @@ bool AdminTest::signInAgain(const QString& company, const QString& user, const Q
     companies.reset();
     users.reset();
     delete forms::FRMANAFORM;
+    // As at a new start: the dialog makes the data modules, which are one of a kind.
+    dialog.reset();
+    modules.company.reset();
+    modules.firma.reset();
     show();
     fill(company, user, password);
     okButton()->click();

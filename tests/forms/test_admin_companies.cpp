@@ -117,7 +117,9 @@ TEST_F(CompanyWindowTest, AnEmptyCodeIsRefusedBeforeAnyFileIsMade) {
 
     type(row(kCodeRow), QStringLiteral("D"));
     button("cxButton5")->click();
-    EXPECT_EQ(databaseFiles(), before + QStringList{"2025_09_05_07.FDB"});
+    QStringList expected = before + QStringList{"2025_09_05_07.FDB"};
+    expected.sort();
+    EXPECT_EQ(databaseFiles(), expected);
     EXPECT_EQ(committedDataYol("D"), QStringLiteral("2025_09_05_07"));
 }
 
@@ -143,7 +145,7 @@ TEST_F(CompanyWindowTest, AFailedCopySavesNothingAndLeavesNoFile) {
         add(QStringLiteral("C"), QStringLiteral("Firma C"));
         button("cxButton5")->click();
         ASSERT_EQ(boxes.asked().size(), 1u);
-        EXPECT_TRUE(boxes.asked()[0].text.contains(QLatin1String(c.message)))
+        EXPECT_TRUE(boxes.asked()[0].text.contains(QString::fromUtf8(c.message)))
             << boxes.asked()[0].text.toStdString();
         EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
         EXPECT_EQ(databaseFiles(), before);

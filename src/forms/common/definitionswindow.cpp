@@ -150,7 +150,11 @@ void DefinitionsWindow::finishDesign() {
     cxGrid1->setDataSet(dataSet_);
     connect(cxGrid1, &widgets::GridView::failed, this,
             [](const QString& text) { platform::showError(text); });
-    platform::guarded([this] { dataSet_.open(); });
+    // Opened afresh: a window closed without "Kapat" may have left it open on old rows.
+    platform::guarded([this] {
+        dataSet_.close();
+        dataSet_.open();
+    });
 }
 
 void DefinitionsWindow::startEditing(Mode mode, const QString& firstRow) {
