@@ -5,8 +5,8 @@
 #include "forms/card/receivablecommands.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
-#include "widgets/dbedits.h"
 #include "widgets/datasetmodel.h"
+#include "widgets/dbedits.h"
 #include "widgets/gridview.h"
 #include "widgets/propertygrid.h"
 
@@ -46,6 +46,12 @@ protected:
         return committedCatalogue(
                    QStringLiteral("SELECT SIFRE FROM KULLANICI WHERE KULLANICI_ADI = '%1'").arg(user))
             .toString();
+    }
+    // Runs a statement on the catalogue, then opens the window again.
+    void reopenAfter(const QString& sql) {
+        exec(catalogue(), sql);
+        users.reset();
+        openUsers();
     }
     int committedUsers() const { return committedCatalogue("SELECT COUNT(*) FROM KULLANICI").toInt(); }
 };
@@ -153,9 +159,7 @@ TEST_F(UserWindowTest, ANewUserNeedsANameAndAPassword) {
 }
 
 TEST_F(UserWindowTest, DeletingTheLastUserIsRefused) {
-    exec(catalogue(), QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICI_ADI <> 'ali'"));
-    users.reset();
-    openUsers();
+    reopenAfter(QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICI_ADI <> 'ali'"));
     button("cxButton3")->click();
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0], info("Tek Kullanıcıda Silme İşlemi Yapılamaz !"));
@@ -181,9 +185,7 @@ TEST_F(UserWindowTest, ADeletionIsUndoneByIptal) {
 }
 
 TEST_F(UserWindowTest, KapatWithAnEmptyListStaysOpen) {
-    exec(catalogue(), QStringLiteral("DELETE FROM KULLANICI"));
-    users.reset();
-    openUsers();
+    reopenAfter(QStringLiteral("DELETE FROM KULLANICI"));
     button("cxButton4")->click();
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0], (platform::MessageBoxRequest{QStringLiteral("Kullanıcı ekleyiniz"), kTitle,
@@ -195,9 +197,7 @@ TEST_F(UserWindowTest, KapatWithAnEmptyListStaysOpen) {
 }
 
 TEST_F(UserWindowTest, KullaniciDegistirOnAnEmptyListIsRefused) {
-    exec(catalogue(), QStringLiteral("DELETE FROM KULLANICI"));
-    users.reset();
-    openUsers();
+    reopenAfter(QStringLiteral("DELETE FROM KULLANICI"));
     button("cxButton2")->click();
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0], info("Değiştirilecek kullanici kaydı bulunamadı !"));

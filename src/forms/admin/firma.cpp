@@ -4,10 +4,10 @@
 #include "data/datamodul_firma.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
+#include "widgets/picture.h"
 #include "widgets/propertygrid.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -20,25 +20,12 @@ namespace {
 
 const QString kCodeRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
 
-QIcon companyImage() {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setPen(QColor(40, 70, 120));
-    p.setBrush(QColor(120, 160, 210));
-    p.drawRect(3, 2, 10, 13);
-    p.setBrush(Qt::white);
-    for (int y : {4, 8})
-        for (int x : {5, 9})
-            p.drawRect(x, y, 2, 2);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent)
     : DefinitionsWindow({"Frm_Firma_Tanimlari", QStringLiteral("Şirket Bilgisi"),
-                         QStringLiteral("Şirket Listesi"), QStringLiteral("Şirket Tanımları"), companyImage(),
+                         QStringLiteral("Şirket Listesi"), QStringLiteral("Şirket Tanımları"),
+                         widgets::rowPicture(widgets::RowPicture::Company),
                          QGuiApplication::palette().color(QPalette::Button), 110},
                         data::Frm_DataModule_Firma->Tbl_Firma_Tanim, parent),
       appDir_(appDir) {

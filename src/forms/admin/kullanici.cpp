@@ -5,10 +5,10 @@
 #include "forms/mainwindow/anaform.h"
 #include "platform/messagebox.h"
 #include "widgets/dbedits.h"
+#include "widgets/picture.h"
 #include "widgets/propertygrid.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPushButton>
 
 namespace forms {
@@ -19,24 +19,13 @@ namespace {
 
 const QString kNameRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
 
-QIcon userImage() {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 110, 170));
-    p.drawEllipse(5, 1, 6, 6);
-    p.drawRoundedRect(2, 8, 12, 8, 4, 4);
-    return QIcon(pixmap);
-}
-
 } // namespace
 
 TFrm_Kullanici::TFrm_Kullanici(QWidget* parent)
     : DefinitionsWindow({"Frm_Kullanici", QStringLiteral("Kullanıcı Bilgisi"),
                          QStringLiteral("Kullanıcı Listesi"), QStringLiteral("Kullanıcı Tanımları"),
-                         userImage(), QGuiApplication::palette().color(QPalette::ToolTipBase), 106},
+                         widgets::rowPicture(widgets::RowPicture::User),
+                         QGuiApplication::palette().color(QPalette::ToolTipBase), 106},
                         data::Frm_DataModule_Firma->Tbl_Kullanici, parent) {
     addListColumn("cxGrid1DBTableView1Column1", QStringLiteral("Kullanıcı Adı"),
                   QStringLiteral("KULLANICI_ADI"), 206);

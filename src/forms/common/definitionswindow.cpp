@@ -62,34 +62,19 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     onClick(cxButton5, [this] { cxButton5Click(); });
     onClick(cxButton6, [this] { cxButton6Click(); });
 
-    auto* listPage = new QWidget;
-    listPage->setObjectName(QStringLiteral("cxTabSheet1"));
-    auto* listLayout = new QVBoxLayout(listPage);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    listLayout->addWidget(cxGrid1, 1);
-    QWidget* listBar = darkBar(listCommands_);
-    listCommands_->addStretch();
-    listCommands_->addWidget(cxButton4);
-    listLayout->addWidget(listBar);
-
-    auto* detailsPage = new QWidget;
-    detailsPage->setObjectName(QStringLiteral("cxTabSheet2"));
-    auto* detailsLayout = new QVBoxLayout(detailsPage);
-    detailsLayout->setContentsMargins(0, 0, 0, 0);
-    detailsLayout->setSpacing(0);
-    detailsLayout->addWidget(cxDBVerticalGrid1, 1);
     QHBoxLayout* saveCommands = nullptr;
-    QWidget* saveBar = darkBar(saveCommands);
     note_ = new QLabel;
     note_->setObjectName(QStringLiteral("Label1"));
     note_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     note_->hide();
+    QWidget* listPage = page("cxTabSheet1", cxGrid1, listCommands_);
+    listCommands_->addStretch();
+    listCommands_->addWidget(cxButton4);
+    QWidget* detailsPage = page("cxTabSheet2", cxDBVerticalGrid1, saveCommands);
     saveCommands->addWidget(note_);
     saveCommands->addStretch();
     saveCommands->addWidget(cxButton5);
     saveCommands->addWidget(cxButton6);
-    detailsLayout->addWidget(saveBar);
 
     cxPageControl1 = new QTabWidget;
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
@@ -104,16 +89,24 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     showBrowsing();
 }
 
-QWidget* DefinitionsWindow::darkBar(QHBoxLayout*& layout) {
+QWidget* DefinitionsWindow::page(const char* name, QWidget* content, QHBoxLayout*& commands) {
     auto* bar = new QWidget;
     bar->setFixedHeight(40);
     bar->setAutoFillBackground(true);
     QPalette dark = bar->palette();
     dark.setColor(QPalette::Window, QColor(64, 64, 64));
     bar->setPalette(dark);
-    layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(7, 0, 7, 0);
-    return bar;
+    commands = new QHBoxLayout(bar);
+    commands->setContentsMargins(7, 0, 7, 0);
+
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content, 1);
+    layout->addWidget(bar);
+    return page;
 }
 
 void DefinitionsWindow::addListColumn(const char* name, const QString& caption, const QString& field,

@@ -85,7 +85,8 @@ protected:
     QPushButton* cxButton6; // "İptal"
 
 private:
-    QWidget* darkBar(QHBoxLayout*& layout);
+    // A page: the content above a dark bar whose commands go into `commands`.
+    static QWidget* page(const char* name, QWidget* content, QHBoxLayout*& commands);
 
     db::DataSet& dataSet_;
     Mode mode_ = Mode::Browsing;
