@@ -72,28 +72,26 @@ void Database::connect() {
     }));
 }
 
-void Database::disconnect() {
-    if (!connected())
-        return;
+void Database::endWork(bool commit) {
     for (DataSet* ds : dataSets_) {
         ds->close();
         ds->releaseStatements();
     }
     for (Transaction* t : transactions_)
         if (t->active())
-            t->commit();
+            commit ? t->commit() : t->rollback();
+}
+
+void Database::disconnect() {
+    if (!connected())
+        return;
+    endWork(true);
     call([&](auto* st) { attachment_->detach(st); });
     attachment_.release();
 }
 
 void Database::drop() {
-    for (DataSet* ds : dataSets_) {
-        ds->close();
-        ds->releaseStatements();
-    }
-    for (Transaction* t : transactions_)
-        if (t->active())
-            t->rollback();
+    endWork(false);
     call([&](auto* st) { handle()->dropDatabase(st); });
     attachment_.release();
 }

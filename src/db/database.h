@@ -45,6 +45,8 @@ private:
     friend class Transaction;
     friend class DataSet;
     std::vector<unsigned char> dpb() const;
+    // Closes the data sets' cursors and ends every active transaction.
+    void endWork(bool commit);
 
     QString path_;
     QString user_;
