@@ -90,14 +90,7 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
 }
 
 QWidget* DefinitionsWindow::page(const char* name, QWidget* content, QHBoxLayout*& commands) {
-    auto* bar = new QWidget;
-    bar->setFixedHeight(40);
-    bar->setAutoFillBackground(true);
-    QPalette dark = bar->palette();
-    dark.setColor(QPalette::Window, QColor(64, 64, 64));
-    bar->setPalette(dark);
-    commands = new QHBoxLayout(bar);
-    commands->setContentsMargins(7, 0, 7, 0);
+    QWidget* bar = buttonBar(QColor(64, 64, 64), 40, commands);
 
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));

@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "widgets/accessible.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -54,6 +55,18 @@ QPushButton* commandButton(const QString& caption, const char* name, int width, 
     bold.setBold(true);
     button->setFont(bold);
     return button;
+}
+
+QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands) {
+    auto* bar = new QWidget;
+    bar->setFixedHeight(height);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, colour);
+    bar->setPalette(palette);
+    commands = new QHBoxLayout(bar);
+    commands->setContentsMargins(7, 0, 7, 0);
+    return bar;
 }
 
 void inform(QWidget* parent, const QString& text) {

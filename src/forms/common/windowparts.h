@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QColor;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -31,6 +33,9 @@ QLabel* labelFor(const QString& caption, QWidget* editor);
 
 // A bold command button with the hand cursor.
 QPushButton* commandButton(const QString& caption, const char* name, int width, int height = 25);
+
+// A bar of command buttons in a colour of its own; the buttons go into `commands`.
+QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands);
 
 // Runs a button's command when it is clicked; an error stops the command and is shown.
 template <typename Handler> void onClick(QAbstractButton* button, Handler handler) {
