@@ -130,10 +130,13 @@ QWidget* ListPage::buildFilterPanel() {
 }
 
 QWidget* ListPage::buildCommandStrip() {
-    QHBoxLayout* row = nullptr;
-    QWidget* strip = buttonBar(QColor(254, 213, 71), 35, row);
+    auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("Panel2"));
-    row->setContentsMargins(4, 2, 4, 2);
+    strip->setFixedHeight(35);
+    strip->setAutoFillBackground(true);
+    QPalette yellow = strip->palette();
+    yellow.setColor(QPalette::Window, QColor(254, 213, 71));
+    strip->setPalette(yellow);
 
     cxButton7 = new QPushButton(QStringLiteral("Müşteri Ekle"));
     cxButton7->setObjectName(QStringLiteral("cxButton7"));
@@ -154,6 +157,8 @@ QWidget* ListPage::buildCommandStrip() {
     connect(cxButton2, &QPushButton::clicked, this,
             [this] { platform::guarded([this] { cxButton2Click(); }); });
 
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
     row->addWidget(cxButton7);
     row->addWidget(hint, 1);
     row->addWidget(cxButton2);
