@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/currentuser.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/transaction.h"
@@ -29,6 +30,8 @@ public:
     db::DataSet Tbl_Kullanici{IBTransaction};
     db::DataSet Tbl_Firmalar{IBTransaction};
     db::DataSet Tbl_Kullanicilar{IBTransaction};
+    // Taken from Tbl_Kullanicilar once the sign-in succeeded.
+    CurrentUser currentUser;
 };
 
 extern TFrm_DataModule_Firma* Frm_DataModule_Firma;

@@ -73,20 +73,67 @@ QString newCompanyDatabaseName(const QString& folder, const QDateTime& now) {
     return name;
 }
 
+QString DatabaseFolder::makeCompanyDatabase(const QDateTime& now) const {
+    if (core::isRemoteFolder(folder_)) {
+        // Files on another machine cannot be copied from here: the server makes the database.
+        const QString name = now.toString(QStringLiteral("yyyy_HH_mm_ss"));
+        createDatabase(core::companyDatabasePath(folder_, name), credentials_.user, credentials_.password,
+                       companySchema());
+        return name;
+    }
+    const QString templ = core::templateDatabasePath(folder_);
+    if (!QFileInfo(templ).isFile())
+        fail(QStringLiteral("Boş şirket veri tabanı bulunamadı: %1").arg(templ));
+    QFile source(templ);
+    if (!source.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Boş şirket veri tabanı okunamadı: %1 (%2)").arg(templ, source.errorString()));
+    QString name;
+    QFile target;
+    // A name taken between the look and the opening is passed over, never overwritten.
+    for (;;) {
+        name = newCompanyDatabaseName(folder_, now);
+        target.setFileName(QDir(folder_).filePath(name + QStringLiteral(".FDB")));
+        if (target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!target.exists())
+            fail(QStringLiteral("%1 oluşturulamadı: %2").arg(target.fileName(), target.errorString()));
+    }
+    bool copied = true;
+    while (copied && !source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        copied = source.error() == QFileDevice::NoError && target.write(chunk) == chunk.size();
+    }
+    copied = copied && target.flush();
+    if (!copied) {
+        const QString why =
+            target.error() != QFileDevice::NoError ? target.errorString() : source.errorString();
+        target.remove();
+        fail(
+            QStringLiteral("Boş şirket veri tabanı %1 olarak kopyalanamadı: %2").arg(target.fileName(), why));
+    }
+    return name;
+}
+
+void DatabaseFolder::removeCompanyDatabase(const QString& name) const {
+    if (!core::isRemoteFolder(folder_)) {
+        QFile::remove(core::companyDatabasePath(folder_, name));
+        return;
+    }
+    db::Database database;
+    database.setDatabaseName(core::companyDatabasePath(folder_, name));
+    database.setCredentials(credentials_.user, credentials_.password);
+    database.connect();
+    database.drop();
+}
+
 QString DatabaseFolder::addCompany(const QString& code, const QString& title, const QDateTime& now) {
     requireLocal(QStringLiteral("Şirket ekleme"));
     if (code.trimmed().isEmpty())
         fail(QStringLiteral("Firma kodu boş olamaz."));
-    const QString templ = core::templateDatabasePath(folder_);
-    if (!QFileInfo::exists(templ))
-        fail(QStringLiteral("Boş şirket veri tabanı bulunamadı: %1").arg(templ));
 
     TFrm_DataModule_Firma module;
     connect(module, *this);
-    const QString name = newCompanyDatabaseName(folder_, now);
-    const QString file = QDir(folder_).filePath(name + QStringLiteral(".FDB"));
-    if (!QFile::copy(templ, file))
-        fail(QStringLiteral("%1, %2 olarak kopyalanamadı.").arg(templ, file));
+    const QString name = makeCompanyDatabase(now);
     try {
         db::DataSet& firms = module.Tbl_Firma_Tanim;
         firms.open();
@@ -98,7 +145,7 @@ QString DatabaseFolder::addCompany(const QString& code, const QString& title, co
         module.IBTransaction.commitRetaining();
         module.IBDatabase.disconnect();
     } catch (...) {
-        QFile::remove(file);
+        removeCompanyDatabase(name);
         throw;
     }
     return name;

@@ -21,6 +21,12 @@ public:
     QString addCompany(const QString& code, const QString& title, const QDateTime& now);
     // Adds a sign-in user whose password is stored as a salted hash.
     void addUser(const QString& userName, const QString& fullName, const QString& password);
+    // Makes the database of a new company and returns its name: in a local
+    // folder a copy of the template that never replaces a file, on a server a
+    // database made there with the company schema. A failure leaves nothing.
+    QString makeCompanyDatabase(const QDateTime& now) const;
+    // Removes a database made by makeCompanyDatabase that no company took.
+    void removeCompanyDatabase(const QString& name) const;
     // The company database file of a company code of the catalogue.
     QString companyDatabase(const QString& code) const;
 

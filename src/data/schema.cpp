@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "db/database.h"
+#include "db/error.h"
 
 namespace data {
 
@@ -119,8 +120,17 @@ void createDatabase(const QString& path, const QString& user, const QString& pas
     database.setDatabaseName(path);
     database.setCredentials(user, password);
     database.connect();
-    for (const QString& statement : schema)
-        database.executeImmediate(statement);
+    try {
+        for (const QString& statement : schema)
+            database.executeImmediate(statement);
+    } catch (const db::Error&) {
+        // A half-built database is of no use to anyone; the schema's error is the one to report.
+        try {
+            database.drop();
+        } catch (const db::Error&) {
+        }
+        throw;
+    }
     database.disconnect();
 }
 

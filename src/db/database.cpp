@@ -94,19 +94,31 @@ void Database::connect() {
     }));
 }
 
-void Database::disconnect() {
-    if (!connected())
-        return;
-    for (DataSet* ds : dataSets_)
-        ds->postIfEditing();
+void Database::endWork(bool commit) {
+    // Pending edits are written before a commit; one that cannot be written stops it with everything open.
+    if (commit)
+        for (DataSet* ds : dataSets_)
+            ds->postIfEditing();
     for (DataSet* ds : dataSets_) {
         ds->discard();
         ds->releaseStatements();
     }
     for (Transaction* t : transactions_)
         if (t->active())
-            t->commit();
+            commit ? t->commit() : t->rollback();
+}
+
+void Database::disconnect() {
+    if (!connected())
+        return;
+    endWork(true);
     call([&](auto* st) { attachment_->detach(st); });
+    attachment_.release();
+}
+
+void Database::drop() {
+    endWork(false);
+    call([&](auto* st) { handle()->dropDatabase(st); });
     attachment_.release();
 }
 

@@ -32,6 +32,8 @@ public:
     // with everything still open.
     void disconnect();
     bool connected() const { return static_cast<bool>(attachment_); }
+    // Deletes the attached database, work in progress undone; the connection ends with it.
+    void drop();
 
     // Runs a statement without parameters or result, such as DDL, in its own transaction.
     void executeImmediate(const QString& sql);
@@ -51,6 +53,8 @@ private:
     friend class Transaction;
     friend class DataSet;
     std::vector<unsigned char> dpb() const;
+    // Closes the data sets' cursors and ends every active transaction.
+    void endWork(bool commit);
 
     QString path_;
     QString user_;

@@ -24,7 +24,8 @@ QString amountFormat(int scale) {
 DataSetModel::DataSetModel(db::DataSet& dataSet, const std::vector<GridColumn>& columns, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(dataSet) {
     for (const GridColumn& c : columns)
-        columns_.push_back({c.field, c.buttonText, c.caption, c.editable, -1, db::Kind::Text, {}});
+        columns_.push_back(
+            {c.field, c.buttonText, c.caption, c.editable, -1, db::Kind::Text, {}, c.image, c.masked});
     connect(&dataSet_, &db::DataSet::reset, this, &DataSetModel::reload);
     connect(&dataSet_, &db::DataSet::rowsAppended, this, &DataSetModel::appended);
     connect(&dataSet_, &db::DataSet::rowInserted, this, &DataSetModel::inserted);
@@ -55,7 +56,7 @@ void DataSetModel::reload() {
 
 void DataSetModel::resolveFields() {
     for (Column& c : columns_) {
-        c.index = c.field.isEmpty() || !dataSet_.isOpen() ? -1 : dataSet_.fieldIndex(c.field);
+        c.index = c.field.isEmpty() || c.masked || !dataSet_.isOpen() ? -1 : dataSet_.fieldIndex(c.field);
         if (c.index < 0)
             continue;
         const db::ColumnInfo& info = dataSet_.columns()[static_cast<size_t>(c.index)];
@@ -126,6 +127,8 @@ bool DataSetModel::isDateLike(int column) const {
 
 QString DataSetModel::text(int row, int column) const {
     const Column& c = columns_[static_cast<size_t>(column)];
+    if (c.masked)
+        return QString(8, QChar(0x25CF));
     return c.button.isEmpty() ? format(column, value(row, column)) : c.button;
 }
 
@@ -157,6 +160,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         return text(index.row(), index.column());
     case Qt::EditRole:
         return value(index.row(), index.column());
+    case Qt::DecorationRole: {
+        const QIcon& image = columns_[static_cast<size_t>(index.column())].image;
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
     case Qt::TextAlignmentRole:
         return isNumeric(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

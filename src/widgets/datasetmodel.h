@@ -4,6 +4,7 @@
 #include "widgets/gridcolumn.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <vector>
 
 namespace db {
@@ -56,6 +57,8 @@ private:
         int index = -1; // in the data set's columns
         db::Kind kind = db::Kind::Text;
         QString numberFormat;
+        QIcon image;
+        bool masked = false;
     };
 
     void reload();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 namespace widgets {
@@ -30,6 +31,11 @@ struct GridColumn {
     bool editable = false;
     bool sortable = true;
     bool filterable = true;
+    bool sizable = true;
+    QIcon image; // shown on every row
+    // Shows the same row of password characters on every row and never reads
+    // the field, so neither a value nor its length can be seen or copied.
+    bool masked = false;
     Summary summary = Summary::None;
     QString summaryFormat; // Delphi pattern such as ",0.00"
 

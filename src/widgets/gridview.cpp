@@ -170,7 +170,7 @@ QStringList GridView::previewLines(int row) const {
 
 void GridView::setHeaderHeight(int pixels) {
     headerHeight_ = pixels;
-    const int filterHeight = fontMetrics().height() + 8;
+    const int filterHeight = filterRowVisible_ ? fontMetrics().height() + 8 : 0;
     for (GridTable* t : {main_, pinned_})
         t->header().setHeights(pixels, filterHeight);
 }
@@ -178,6 +178,24 @@ void GridView::setHeaderHeight(int pixels) {
 void GridView::setFooterVisible(bool visible) {
     footerVisible_ = visible;
     updateFooters();
+}
+
+void GridView::setFilterRowVisible(bool visible) {
+    filterRowVisible_ = visible;
+    setHeaderHeight(headerHeight_);
+}
+
+void GridView::setAlternateRowColour(const QColor& colour) {
+    for (GridTable* t : {main_, pinned_}) {
+        QPalette p = t->palette();
+        p.setColor(QPalette::AlternateBase, colour);
+        t->setPalette(p);
+        t->setAlternatingRowColors(colour.isValid());
+    }
+}
+
+void GridView::setColumnsFitted(bool fitted) {
+    main_->header().setStretchLastSection(fitted);
 }
 
 void GridView::setBandVisible(int index, bool visible) {
@@ -279,6 +297,7 @@ void GridView::applyColumns() {
         for (int c = 0; c < count; ++c) {
             const bool shown = shownIn(*t, c);
             h.setSectionHidden(c, !shown);
+            h.setSectionResizeMode(c, columnAt(c).sizable ? QHeaderView::Interactive : QHeaderView::Fixed);
             if (shown) {
                 h.resizeSection(c, columnAt(c).width);
                 if (t == pinned_)

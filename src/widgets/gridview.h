@@ -43,6 +43,11 @@ public:
     void setRowHeight(int pixels);
     void setHeaderHeight(int pixels);
     void setFooterVisible(bool visible);
+    void setFilterRowVisible(bool visible);
+    // Every second row in this colour; an invalid colour paints all rows alike.
+    void setAlternateRowColour(const QColor& colour);
+    // The last shown column takes what the view's width leaves, so no row scrolls sideways.
+    void setColumnsFitted(bool fitted);
     bool isFooterVisible() const { return footerVisible_; }
     int rowHeight() const { return rowHeight_; }
     // Shows a data set column's text under each row, across the row's width,
@@ -157,6 +162,7 @@ private:
     int rowHeight_ = 25;
     int headerHeight_ = 23;
     bool footerVisible_ = true;
+    bool filterRowVisible_ = true;
     bool applying_ = false;
     bool following_ = false;
 };

@@ -26,4 +26,26 @@ QPixmap captionPicture(QSize size, const QString& caption) {
     return picture;
 }
 
+QIcon rowPicture(RowPicture kind) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (kind == RowPicture::Company) {
+        p.setPen(QColor(40, 70, 120));
+        p.setBrush(QColor(120, 160, 210));
+        p.drawRect(3, 2, 10, 13);
+        p.setBrush(Qt::white);
+        for (int y : {4, 8})
+            for (int x : {5, 9})
+                p.drawRect(x, y, 2, 2);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 110, 170));
+        p.drawEllipse(5, 1, 6, 6);
+        p.drawRoundedRect(2, 8, 12, 8, 4, 4);
+    }
+    return QIcon(pixmap);
+}
+
 } // namespace widgets

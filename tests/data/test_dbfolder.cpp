@@ -1,6 +1,8 @@
 #include "fixture.h"
 
 #include "core/settings.h"
+#include "data/schema.h"
+#include "db/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,6 +188,56 @@ TEST_F(CompanyTest, TheFileExtensionMatchesWithoutRegardToCase) {
     const QString second = folder->addCompany("B", "Firma B", QDateTime(QDate(2024, 9, 5), QTime(9, 5, 7)));
     EXPECT_NE(second.toLower(), companyName.toLower());
     EXPECT_TRUE(QFileInfo::exists(QDir(folderPath()).filePath(companyName + ".Fdb")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FolderTest, ASchemaThatFailsLeavesNoDatabase) {
+    ASSERT_TRUE(QDir().mkpath(root));
+    const QString file = path("YARIM.FDB");
+    EXPECT_THROW(data::createDatabase(
+                     file, kAdmin.user, kAdmin.password,
+                     {QStringLiteral("CREATE TABLE T (ID INTEGER)"), QStringLiteral("CREATE TABLO")}, false),
+                 db::Error);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(FolderTest, ANewCompanyDatabaseIsACopyUntilNoCompanyTakesIt) {
+    folder.create(false);
+    const QString name = folder.makeCompanyDatabase(kNow);
+    EXPECT_EQ(name, QStringLiteral("2024_09_05_07"));
+    QFile copy(path(name + ".FDB")), templ(path("Bos_Data/DATA.FDB"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && templ.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), templ.readAll());
+    copy.close();
+    EXPECT_EQ(folder.makeCompanyDatabase(kNow), QStringLiteral("2024_09_05_07_2"));
+    folder.removeCompanyDatabase(name);
+    EXPECT_FALSE(QFileInfo::exists(path(name + ".FDB")));
+    EXPECT_TRUE(QFileInfo::exists(path("2024_09_05_07_2.FDB")));
+}
+
+// The signed-in user is held apart from the sign-in's cursor.
+TEST_F(CompanyTest, TheCurrentUserOutlivesTheSignInsCursor) {
+    folder->addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QStringLiteral("Gizli1"));
+    folder->addUser(QStringLiteral("veli"), QStringLiteral("Veli Can"), QStringLiteral("Gizli2"));
+    data::CurrentUser user;
+    EXPECT_THROW(user.take(firma.Tbl_Kullanicilar), std::logic_error) << "no sign-in, no user";
+    firma.Tbl_Kullanicilar.open();
+    ASSERT_TRUE(firma.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("veli")));
+    user.take(firma.Tbl_Kullanicilar);
+
+    firma.IBTransaction.commit();
+    EXPECT_EQ(user.fullName(), QStringLiteral("Veli Can"));
+    execute(firma.IBDatabase,
+            QStringLiteral("UPDATE KULLANICI SET ADI_SOYADI = 'Veli Yeni' WHERE KULLANICI_ADI = 'veli'"));
+    EXPECT_EQ(user.fullName(), QStringLiteral("Veli Can")) << "until the users are read again";
+    user.reread(firma.Tbl_Kullanicilar);
+    EXPECT_EQ(user.fullName(), QStringLiteral("Veli Yeni"));
+    execute(firma.IBDatabase, QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICI_ADI = 'veli'"));
+    user.reread(firma.Tbl_Kullanicilar);
+    EXPECT_EQ(user.fullName(), QStringLiteral("Veli Yeni")) << "a deleted user keeps his name";
 }
 
 } // namespace

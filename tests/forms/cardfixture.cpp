@@ -18,13 +18,6 @@ void CardTest::SetUp() {
     platform::applyComponentTexts();
     platform::desktop().shiftDown = [this] { return shift; };
     connectCompanyA();
-    db::Database& catalogue = modules.firma->IBDatabase;
-    catalogue.setDatabaseName(core::catalogueDatabasePath(folderPath()));
-    catalogue.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("zoprifant"));
-    catalogue.connect();
-    modules.firma->Tbl_Kullanicilar.open();
-    ASSERT_TRUE(
-        modules.firma->Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali")));
 
     // Due yesterday, so that the list page's default filter shows them.
     const QDate due = QDate::currentDate().addDays(-1);

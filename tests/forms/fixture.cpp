@@ -74,7 +74,15 @@ QVariant WindowTest::scalar(const QString& database, const QString& sql) {
 }
 
 void WindowTest::connectCompanyA() {
+    // The modules are one of a kind: the old ones go before the new are made.
+    modules.company.reset();
+    modules.firma.reset();
     modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
     modules.company = std::make_unique<data::TFrm_DataModule>();
+    connectAsAdmin(modules.firma->IBDatabase, core::catalogueDatabasePath(folderPath()));
+    db::DataSet& users = modules.firma->Tbl_Kullanicilar;
+    users.open();
+    ASSERT_TRUE(users.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali")));
+    modules.firma->currentUser.take(users);
     connectAsAdmin(modules.company->Database, companyA);
 }

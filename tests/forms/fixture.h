@@ -40,7 +40,7 @@ protected:
     static void exec(const QString& database, const QString& sql, const std::vector<QVariant>& values = {});
     static QVariant scalar(const QString& database, const QString& sql);
 
-    // Connects the data modules as a sign-in to company "A" would.
+    // Connects the data modules as a sign-in of "ali" to company "A" would.
     void connectCompanyA();
 
     QTemporaryDir dir;

@@ -123,6 +123,36 @@ TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
     EXPECT_FALSE(pages->tabBar()->isVisible());
 }
 
+TEST_F(MainWindowTest, TheDefinitionsMenuOpensTheAdministrationWindowsModally) {
+    showMainWindow();
+    const QMenu* menu = barButton("dxBarLargeButton2")->menu();
+    struct Case {
+        const char* entry;
+        const char* window;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"dxBarButton1", "Frm_Kullanici", "Kullanıcı Bilgisi"},
+                          Case{"dxBarButton2", "Frm_Firma_Tanimlari", "Şirket Bilgisi"}}) {
+        SCOPED_TRACE(c.entry);
+        auto* action = menu->findChild<QAction*>(QLatin1String(c.entry));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "no modal window";
+                return;
+            }
+            seen = modal->objectName() + u'|' + modal->windowTitle();
+            modal->findChild<QPushButton*>(QStringLiteral("cxButton4"))->click();
+        });
+        action->trigger();
+        EXPECT_EQ(seen, QString::fromUtf8(c.window) + u'|' + QString::fromUtf8(c.caption));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, ExitAskedAndAnsweredNoKeepsWindowAndConnection) {
     showMainWindow();
     boxes.setNextAnswer(QMessageBox::No);

@@ -1,60 +1,14 @@
 #include "forms/card/cardsupport.h"
 
 #include "data/datamodul.h"
-#include "data/datamodul_firma.h"
-#include "forms/mainwindow/anaform.h"
-#include "platform/messagebox.h"
-#include "widgets/accessible.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
 
 #include <QBoxLayout>
-#include <QDateTime>
-#include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace forms {
-
-QString currentUserName() {
-    return data::Frm_DataModule_Firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI"));
-}
-
-QDateTime nowToTheSecond() {
-    const QTime time = QTime::currentTime();
-    return {QDate::currentDate(), QTime(time.hour(), time.minute(), time.second())};
-}
-
-void centreOverMainWindow(QWidget* window) {
-    if (!FRMANAFORM)
-        return;
-    const QRect main = FRMANAFORM->frameGeometry();
-    const QRect own = window->frameGeometry();
-    window->move(std::max(0, main.left() + (main.width() - own.width()) / 2),
-                 std::max(0, main.top() + (main.height() - own.height()) / 2));
-}
-
-QLabel* labelFor(const QString& caption, QWidget* editor) {
-    auto* label = new QLabel(caption);
-    label->setBuddy(editor);
-    editor->setAccessibleName(widgets::accessibleText(caption));
-    return label;
-}
-
-QPushButton* commandButton(const QString& caption, const char* name, int width, int height) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(widgets::accessibleText(caption));
-    button->setFixedSize(width, height);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoDefault(false);
-    QFont bold = button->font();
-    bold.setBold(true);
-    button->setFont(bold);
-    return button;
-}
 
 bool inputRefused(QWidget* window) {
     const auto* typing = qobject_cast<const widgets::ValueEdit*>(window->focusWidget());
@@ -66,17 +20,6 @@ bool keepCardEdits(QWidget* card) {
         return false;
     data::Frm_DataModule->Tbl_Cari_Kart.postIfEditing();
     return true;
-}
-
-void showNoRecord(QWidget* parent) {
-    platform::messageBox(parent, {QStringLiteral("Kayıt bulunumadı !"), QStringLiteral("Bilgi"),
-                                  QMessageBox::Information, QMessageBox::Ok});
-}
-
-bool confirmDelete(QWidget* parent) {
-    return platform::messageBox(parent, {QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
-                                         QStringLiteral("Dikkat"), QMessageBox::Warning,
-                                         QMessageBox::Yes | QMessageBox::No}) == QMessageBox::Yes;
 }
 
 void layOutPage(QWidget* page, QPushButton* add, QWidget* grid) {

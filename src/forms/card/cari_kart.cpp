@@ -71,13 +71,9 @@ TFrm_Cari_Kart::~TFrm_Cari_Kart() {
 }
 
 QWidget* TFrm_Cari_Kart::buildButtonBar() {
-    auto* bar = new QWidget;
+    QHBoxLayout* layout = nullptr;
+    QWidget* bar = buttonBar(QColor(254, 213, 71), 40, layout);
     bar->setObjectName(QStringLiteral("Panel_Butonlar"));
-    bar->setFixedHeight(40);
-    bar->setAutoFillBackground(true);
-    QPalette yellow = bar->palette();
-    yellow.setColor(QPalette::Window, QColor(254, 213, 71));
-    bar->setPalette(yellow);
 
     bt_kaydet = commandButton(QStringLiteral("Kaydet"), "bt_kaydet", 85);
     cxButton8 = commandButton(QStringLiteral("İptal"), "cxButton8", 75);
@@ -88,8 +84,6 @@ QWidget* TFrm_Cari_Kart::buildButtonBar() {
     statementButton = commandButton(QStringLiteral("Ekstre"), "statementButton", 75);
     onClick(statementButton, [this] { statementClick(); });
 
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(7, 0, 7, 0);
     layout->addWidget(bt_kaydet);
     layout->addWidget(cxButton8);
     layout->addWidget(statementButton);

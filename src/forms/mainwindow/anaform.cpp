@@ -2,6 +2,9 @@
 
 #include "core/formats.h"
 #include "data/datamodul.h"
+#include "data/datamodul_firma.h"
+#include "forms/admin/firma.h"
+#include "forms/admin/kullanici.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/ui/hakkinda.h"
 #include "platform/desktop.h"
@@ -49,7 +52,7 @@ TFRMANAFORM::TFRMANAFORM(const QString& appDir)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
-    buildCommandBar();
+    buildCommandBar(appDir);
     buildPage(appDir);
     FRMANAFORM = this;
     platform::guarded([this] { FormCreate(); });
@@ -72,7 +75,7 @@ void TFRMANAFORM::FormCreate() {
         platform::desktop().switchCapsLockOn();
 }
 
-void TFRMANAFORM::buildCommandBar() {
+void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     auto* bar = new QToolBar(QStringLiteral("Komutlar"));
     bar->setObjectName(QStringLiteral("dxBarManager1"));
     bar->setMovable(false);
@@ -82,11 +85,15 @@ void TFRMANAFORM::buildCommandBar() {
     addToolBar(Qt::TopToolBarArea, bar);
     bar->toggleViewAction()->setEnabled(false);
 
-    // The administration windows come with their own commands; until then the entries are shown disabled.
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pm_tanimlar"));
-    menu->addAction(QStringLiteral("Kullanıcılar"))->setEnabled(false);
-    menu->addAction(QStringLiteral("Şirketim"))->setEnabled(false);
+    QAction* users = menu->addAction(QStringLiteral("Kullanıcılar"));
+    users->setObjectName(QStringLiteral("dxBarButton1"));
+    connect(users, &QAction::triggered, this, [] { platform::guarded([] { ShowUserDefinitions(); }); });
+    QAction* companies = menu->addAction(QStringLiteral("Şirketim"));
+    companies->setObjectName(QStringLiteral("dxBarButton2"));
+    connect(companies, &QAction::triggered, this,
+            [appDir] { platform::guarded([appDir] { ShowCompanyDefinitions(appDir); }); });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);
@@ -180,8 +187,12 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
 }
 
 void ShowMainWindow(const QString& appDir) {
-    if (!FRMANAFORM)
+    if (!FRMANAFORM) {
+        // The sign-in stands on the user who signed in.
+        data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+        firma.currentUser.take(firma.Tbl_Kullanicilar);
         new TFRMANAFORM(appDir);
+    }
     FRMANAFORM->show();
 }
 

@@ -28,7 +28,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildCommandBar();
+    void buildCommandBar(const QString& appDir);
     void buildPage(const QString& appDir);
     // Gives the window, frame included, exactly the work area.
     void fitToWorkArea();

@@ -4,6 +4,7 @@
 #include "data/datamodul.h"
 #include "forms/common/gridexport.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/common/windowparts.h"
 #include "forms/import/cariexcel.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
@@ -311,9 +312,7 @@ void ListPage::cxButton1Click() {
 }
 
 void ListPage::GRD_SILClick() {
-    if (platform::messageBox(this, {QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
-                                    QStringLiteral("Dikkat"), QMessageBox::Warning,
-                                    QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
+    if (!confirmDelete(this))
         return;
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
     // An edit pending on the row is written first, so the delete commits it as it does every list edit.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/dbfolder.h"
+#include "forms/common/definitionswindow.h"
+
+#include <optional>
+
+namespace forms {
+
+// "Şirket Bilgisi": the companies of the catalogue. A company added here gets
+// a database of its own, made at "Kaydet".
+class TFrm_Firma_Tanimlari : public DefinitionsWindow {
+    Q_OBJECT
+public:
+    // appDir holds the settings that name the database folder.
+    explicit TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent = nullptr);
+    ~TFrm_Firma_Tanimlari() override;
+
+    void cxButton1Click();
+    void cxButton2Click();
+    void cxButton5Click() override;
+
+protected:
+    void FormShow() override;
+
+private:
+    QString appDir_;
+    std::optional<data::DatabaseFolder> folder_;
+    QVariant added_; // the ID of the company being added
+    QPushButton* cxButton1;
+    QPushButton* cxButton2;
+};
+
+extern TFrm_Firma_Tanimlari* Frm_Firma_Tanimlari;
+
+// Opens the company definitions and waits until they are closed.
+void ShowCompanyDefinitions(const QString& appDir);
+
+} // namespace forms

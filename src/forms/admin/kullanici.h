@@ -1,0 +1,40 @@
+#pragma once
+
+#include "forms/common/definitionswindow.h"
+
+namespace widgets {
+class TextEdit;
+}
+
+namespace forms {
+
+// "Kullanıcı Bilgisi": the users who may sign in. A password typed here is
+// stored as a salted hash at "Kaydet" and never shown again.
+class TFrm_Kullanici : public DefinitionsWindow {
+    Q_OBJECT
+public:
+    explicit TFrm_Kullanici(QWidget* parent = nullptr);
+    ~TFrm_Kullanici() override;
+
+    void cxButton1Click();
+    void cxButton2Click();
+    void cxButton3Click();
+    void cxButton5Click() override;
+
+protected:
+    void cxButton6Click() override;
+    void cxButton4Click() override;
+
+private:
+    QPushButton* cxButton1;
+    QPushButton* cxButton2;
+    QPushButton* cxButton3;
+    widgets::TextEdit* password_;
+};
+
+extern TFrm_Kullanici* Frm_Kullanici;
+
+// Opens the user definitions and waits until they are closed.
+void ShowUserDefinitions();
+
+} // namespace forms

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <QString>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace db {
+class DataSet;
+}
+
+namespace widgets {
+class EnterAsTab;
+class GridView;
+class PropertyGrid;
+} // namespace widgets
+
+namespace forms {
+
+// What the company and user definitions share: a list page with a read-only
+// grid over one catalogue data set and a bar of commands ending in "Kapat", a
+// details page with a vertical grid over the same row and "Kaydet" and
+// "İptal", the states Browsing, Adding and Changing, and the steps that end
+// an edit on the catalogue's one transaction. The window is left only
+// through "Kapat".
+class DefinitionsWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Mode { Browsing, Adding, Changing };
+    Mode mode() const { return mode_; }
+
+    QTabWidget* pages() const { return cxPageControl1; }
+    widgets::GridView* listGrid() const { return cxGrid1; }
+    widgets::PropertyGrid* detailsGrid() const { return cxDBVerticalGrid1; }
+
+protected:
+    struct Design {
+        const char* name;
+        QString caption;
+        QString listTab;
+        QString detailsTab;
+        QIcon rowImage;
+        QColor alternateRows;
+        int captionWidth;
+    };
+    DefinitionsWindow(const Design& design, db::DataSet& dataSet, QWidget* parent);
+
+    db::DataSet& dataSet() const { return dataSet_; }
+    // Design: the list's columns and commands, then the note beside "Kaydet".
+    void addListColumn(const char* name, const QString& caption, const QString& field, int width,
+                       bool masked = false);
+    QPushButton* addListCommand(const QString& caption, const char* name, int width, bool bold);
+    void setDetailsNote(const QString& text);
+    // Binds the list to the data set and opens it.
+    void finishDesign();
+
+    // The details page with the grid, "Kaydet" and "İptal" enabled, the focus
+    // in the given row; "Kapat" waits until the edit ends.
+    void startEditing(Mode mode, const QString& firstRow);
+    // Back to Browsing on the list page.
+    void showBrowsing();
+    // Refreshes the current row, then reads the list again from its first row.
+    void rereadList();
+    // Posts what is pending and commits the catalogue's work.
+    void commitChanges();
+
+    virtual void FormShow();
+    virtual void cxButton5Click() = 0;
+    virtual void cxButton6Click();
+    virtual void cxButton4Click();
+
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void reject() override;
+
+    QTabWidget* cxPageControl1;
+    widgets::GridView* cxGrid1;
+    widgets::PropertyGrid* cxDBVerticalGrid1;
+    QPushButton* cxButton4; // "Kapat"
+    QPushButton* cxButton5; // "Kaydet"
+    QPushButton* cxButton6; // "İptal"
+
+private:
+    // A page: the content above a dark bar whose commands go into `commands`.
+    static QWidget* page(const char* name, QWidget* content, QHBoxLayout*& commands);
+
+    db::DataSet& dataSet_;
+    Mode mode_ = Mode::Browsing;
+    QHBoxLayout* listCommands_ = nullptr;
+    QLabel* note_ = nullptr;
+    widgets::EnterAsTab* enterAsTab_ = nullptr;
+};
+
+} // namespace forms

@@ -1,0 +1,90 @@
+#include "forms/common/windowparts.h"
+
+#include "data/datamodul_firma.h"
+#include "forms/mainwindow/anaform.h"
+#include "platform/messagebox.h"
+#include "widgets/accessible.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace forms {
+
+QString currentUserName() {
+    return data::Frm_DataModule_Firma->currentUser.fullName();
+}
+
+std::function<QDateTime()>& clock() {
+    static std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    return now;
+}
+
+QDateTime nowToTheSecond() {
+    const QDateTime now = clock()();
+    const QTime time = now.time();
+    return {now.date(), QTime(time.hour(), time.minute(), time.second())};
+}
+
+void centreOverMainWindow(QWidget* window) {
+    if (!FRMANAFORM)
+        return;
+    const QRect main = FRMANAFORM->frameGeometry();
+    const QRect own = window->frameGeometry();
+    window->move(std::max(0, main.left() + (main.width() - own.width()) / 2),
+                 std::max(0, main.top() + (main.height() - own.height()) / 2));
+}
+
+QLabel* labelFor(const QString& caption, QWidget* editor) {
+    auto* label = new QLabel(caption);
+    label->setBuddy(editor);
+    editor->setAccessibleName(widgets::accessibleText(caption));
+    return label;
+}
+
+QPushButton* commandButton(const QString& caption, const char* name, int width, int height) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(widgets::accessibleText(caption));
+    button->setFixedSize(width, height);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoDefault(false);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    return button;
+}
+
+QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands) {
+    auto* bar = new QWidget;
+    bar->setFixedHeight(height);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, colour);
+    bar->setPalette(palette);
+    commands = new QHBoxLayout(bar);
+    commands->setContentsMargins(7, 0, 7, 0);
+    return bar;
+}
+
+void inform(QWidget* parent, const QString& text) {
+    platform::messageBox(parent, {text, QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
+}
+
+bool askYesNo(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+    return platform::messageBox(parent, {text, caption, icon, QMessageBox::Yes | QMessageBox::No}) ==
+           QMessageBox::Yes;
+}
+
+void showNoRecord(QWidget* parent) {
+    inform(parent, QStringLiteral("Kayıt bulunumadı !"));
+}
+
+bool confirmDelete(QWidget* parent) {
+    return askYesNo(parent, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"), QStringLiteral("Dikkat"),
+                    QMessageBox::Warning);
+}
+
+} // namespace forms

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/errors.h"
+
+#include <QAbstractButton>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QColor;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace forms {
+
+// The signed-in user's full name, which every receivable, note and promise
+// made here carries.
+QString currentUserName();
+
+// Where the program reads the date and time; tests set a fixed one.
+std::function<QDateTime()>& clock();
+// The clock's date and time of day, to the second.
+QDateTime nowToTheSecond();
+
+// Centres a window over the main window, never past its top or left edge.
+void centreOverMainWindow(QWidget* window);
+
+// A label for an editor: the editor takes its accessible name from it.
+QLabel* labelFor(const QString& caption, QWidget* editor);
+
+// A bold command button with the hand cursor.
+QPushButton* commandButton(const QString& caption, const char* name, int width, int height = 25);
+
+// A bar of command buttons in a colour of its own; the buttons go into `commands`.
+QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands);
+
+// Runs a button's command when it is clicked; an error stops the command and is shown.
+template <typename Handler> void onClick(QAbstractButton* button, Handler handler) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [handler] { platform::guarded(handler); });
+}
+
+// A notice or a refused command: caption "Bilgi", the information icon.
+void inform(QWidget* parent, const QString& text);
+// A question with Yes and No; true on Yes.
+bool askYesNo(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon);
+
+// "Kayıt bulunumadı !" when a page has no row to delete.
+void showNoRecord(QWidget* parent);
+// The question before a receivable, note or promise is deleted; true on Yes.
+bool confirmDelete(QWidget* parent);
+
+} // namespace forms
