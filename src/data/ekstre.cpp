@@ -2,10 +2,10 @@
 
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "core/decimal.h"
 #include "db/dataset.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -32,8 +32,10 @@ Receivable receivable(const db::DataSet& ds) {
     r.kapanmaTarih = ds.value(QStringLiteral("KAPANMA_TARIH")).toDate();
     r.evrakTuru = ds.text(QStringLiteral("EVRAK_TURU"));
     r.evrakNo = ds.text(QStringLiteral("EVRAK_NO"));
-    // NUMERIC(15,2) comes as a double; rounding to the kuruş recovers it exactly.
-    r.tutar = std::llround(ds.value(QStringLiteral("TUTAR")).toDouble() * 100.0);
+    // The column keeps whole kuruş exactly; an empty amount counts as none.
+    const auto tutar = core::decimalIn(ds.value(QStringLiteral("TUTAR")));
+    const auto kurus = tutar ? tutar->rescaled(2) : std::nullopt;
+    r.tutar = kurus ? kurus->units() : 0;
     r.closed = ds.value(QStringLiteral("DURUMU")).toInt() == 2;
     return r;
 }
