@@ -94,7 +94,7 @@ TEST_F(ImportTest, RowsBecomeReceivablesWithTheMappedFieldsAndTheUserOnly) {
                                            "EVRAK_TURU, KULLANICI, KAYIT_TARIHI, DURUMU");
     EXPECT_EQ(committed(columns),
               (QStringList{
-                  QStringLiteral("Çağrı Işıkoğlu|00042|0532 111 22 33|1234.5|E-1|2010-12-20|2010-12-25|"
+                  QStringLiteral("Çağrı Işıkoğlu|00042|0532 111 22 33|1234.50|E-1|2010-12-20|2010-12-25|"
                                  "Fatura|Ayşe Yılmaz|NULL|NULL"),
                   QStringLiteral("Öztürk Ünal Şti.|7|NULL|NULL|NULL|NULL|NULL|True|Ayşe Yılmaz|NULL|NULL")}));
 }
@@ -114,7 +114,9 @@ TEST_F(ImportTest, TheRowRangeAndTheColumnsMappedDecideWhatIsRead) {
          {"NULL|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz"}},
         {"end before start", mapping({{"ADI_UNVANI", 1}}, 3, 2), {}},
         {"start equal to end", mapping({{"ADI_UNVANI", 1}}, 2, 2), {"b|NULL|NULL|Ayşe Yılmaz"}},
-        {"two fields from one column", mapping({{"KODU", 2}, {"TUTAR", 2}}, 1, 1), {"NULL|5|5|Ayşe Yılmaz"}},
+        {"two fields from one column",
+         mapping({{"KODU", 2}, {"TUTAR", 2}}, 1, 1),
+         {"NULL|5|5.00|Ayşe Yılmaz"}},
         {"rows past the used area are empty",
          mapping({{"ADI_UNVANI", 1}}, 3, 4),
          {"c|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz"}},
@@ -139,7 +141,7 @@ TEST_F(ImportTest, ABadCellRollsBackEveryImportedRowAndNamesRowColumnAndText) {
     company.Tbl_Cari_Kart.post();
 
     const std::string message = failure(sheetOf(rows), mapping({{"ADI_UNVANI", 1}, {"TUTAR", 2}}, 1, 9));
-    for (const char* part : {"Satır 7", "kolon 2 (B)", "\"12 TL\"", "geçerli bir sayı değil"})
+    for (const char* part : {"Satır 7", "kolon 2 (B)", "\"12 TL\"", "bu alana yazılabilecek bir sayı değil"})
         EXPECT_NE(message.find(part), std::string::npos) << message;
     EXPECT_EQ(afterCommit(QStringLiteral("ADI_UNVANI")), QStringList{QStringLiteral("Kartta bekleyen")});
 }

@@ -269,7 +269,8 @@ TEST_F(ImportDialogTest, ABadCellInRowSevenTakesBackRowsOneToSixAndTheDialogStay
     ASSERT_EQ(boxes.asked().size(), 1u);
     const QString message = boxes.asked()[0].text;
     EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
-    for (const char* part : {"Satır 8", "kolon 4 (D)", "\"bin lira\"", "geçerli bir sayı değil"})
+    for (const char* part :
+         {"Satır 8", "kolon 4 (D)", "\"bin lira\"", "bu alana yazılabilecek bir sayı değil"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << message.toStdString();
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
