@@ -27,6 +27,8 @@ struct Cell {
     static Cell ofDateTime(const QDateTime& when);
     static Cell ofBoolean(bool value) { return {Type::Boolean, value ? 1.0 : 0.0, {}}; }
     static Cell ofError(QString value) { return {Type::Error, 0, std::move(value)}; }
+
+    bool operator==(const Cell&) const = default;
 };
 
 // Excel's day number of a moment and back (readers turn date cells into
@@ -34,6 +36,10 @@ struct Cell {
 // 29 February 1900.
 double excelSerial(const QDateTime& when);
 QDateTime fromExcelSerial(double serial);
+
+// The characters Excel keeps in a cell; longer texts are cut to them.
+inline constexpr int kMaxCellText = 32'767;
+QStringView clippedText(const QString& text);
 
 // A column: its caption in the header row, its width in pixels of the list
 // that was written and the display format of its Number cells ("#,##0.00";
