@@ -169,8 +169,9 @@ TEST(XlsxWorkbook, EachColumnKeepsItsNumberFormatAndTextsFitWhatXmlAndACellHold)
                      {QStringLiteral("Not"), 200, {}}});
     const QString unpaired(1, QChar(0xD800));
     t.addRow({Cell::ofNumber(1.5), Cell::ofNumber(-2), Cell::ofNumber(1e-7), Cell::ofNumber(3),
-              Cell::ofText(QStringLiteral("a\x01" "b") + QChar(0xFFFF) + QStringLiteral("c") + unpaired +
-                           QStringLiteral("d\x1F"))});
+              Cell::ofText(QStringLiteral("a\x01"
+                                          "b") +
+                           QChar(0xFFFF) + QStringLiteral("c") + unpaired + QStringLiteral("d\x1F"))});
     t.addRow({Cell::empty(), Cell::empty(), Cell::ofNumber(1e20), Cell::empty(),
               Cell::ofText(QString(40'000, QChar(u'ş')))});
     const auto sheets = roundTrip(format("xlsx"), t);
