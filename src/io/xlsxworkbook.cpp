@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace io {
 
@@ -161,27 +162,27 @@ constexpr std::string_view kContentTypes =
     R"(<Override PartName="/xl/styles.xml" )"
     R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
     R"(</Types>)";
-constexpr std::string_view kPackageRels =
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" )"
-    R"(Target="xl/workbook.xml"/>)"
-    R"(</Relationships>)";
 constexpr std::string_view kWorkbook =
     R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
     R"(<bookViews><workbookView/></bookViews>)"
     R"(<sheets><sheet name="Sayfa1" sheetId="1" r:id="rId1"/></sheets>)"
     R"(</workbook>)";
-constexpr std::string_view kWorkbookRels =
-    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" )"
-    R"(Target="worksheets/sheet1.xml"/>)"
-    R"(<Relationship Id="rId2" )"
-    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" )"
-    R"(Target="styles.xml"/>)"
-    R"(</Relationships>)";
+// A relationships part: each target with its kind, numbered from rId1.
+std::string relationships(std::initializer_list<std::pair<std::string_view, std::string_view>> targets) {
+    std::string xml =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    int id = 0;
+    for (const auto& [kind, target] : targets)
+        xml.append(R"(<Relationship Id="rId)")
+            .append(std::to_string(++id))
+            .append(R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/)")
+            .append(kind)
+            .append(R"(" Target=")")
+            .append(target)
+            .append(R"("/>)");
+    return xml + "</Relationships>";
+}
 
 void writeFixed(GsfOutfile* zip, const char* name, std::string_view xml, GsfOutput* sink, QIODevice& device) {
     Member member(zip, name, sink, device);
@@ -335,9 +336,11 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     }
     GsfOutput* out = sink.get();
     writeFixed(zip.get(), "[Content_Types].xml", kContentTypes, out, device);
-    writeFixed(zip.get(), "_rels/.rels", kPackageRels, out, device);
+    writeFixed(zip.get(), "_rels/.rels", relationships({{"officeDocument", "xl/workbook.xml"}}), out, device);
     writeFixed(zip.get(), "xl/workbook.xml", kWorkbook, out, device);
-    writeFixed(zip.get(), "xl/_rels/workbook.xml.rels", kWorkbookRels, out, device);
+    writeFixed(zip.get(), "xl/_rels/workbook.xml.rels",
+               relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}}), out,
+               device);
 
     const NumberFormats formats(table.columns());
     Member styles(zip.get(), "xl/styles.xml", out, device);
