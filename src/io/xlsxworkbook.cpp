@@ -275,8 +275,12 @@ bool writeSheet(Member& xml, const Table& table, const NumberFormats& formats, c
     };
     xml << R"(<row r="1">)";
     for (int c = 0; c < width; ++c) {
+        // An empty caption is no cell, as an empty text in the rows.
+        const QString& caption = columns[static_cast<size_t>(c)].caption;
+        if (caption.isEmpty())
+            continue;
         xml << R"(<c r=")" << names[static_cast<size_t>(c)] << R"(1" s=")" << kHeader << '"';
-        text(clippedText(columns[static_cast<size_t>(c)].caption));
+        text(clippedText(caption));
     }
     xml << "</row>";
 

@@ -165,7 +165,7 @@ TEST(XlsxWorkbook, EachColumnKeepsItsNumberFormatAndTextsFitWhatXmlAndACellHold)
     io::CellTable t({{QStringLiteral("Tutar"), 85, amount},
                      {QStringLiteral("Lira"), 85, lira},
                      {QStringLiteral("Bakiye"), 85, amount},
-                     {QStringLiteral("Adet"), 40, {}},
+                     {QString(), 40, {}},
                      {QStringLiteral("Not"), 200, {}}});
     const QString unpaired(1, QChar(0xD800));
     t.addRow({Cell::ofNumber(1.5), Cell::ofNumber(-2), Cell::ofNumber(1e-7), Cell::ofNumber(3),
@@ -177,6 +177,8 @@ TEST(XlsxWorkbook, EachColumnKeepsItsNumberFormatAndTextsFitWhatXmlAndACellHold)
     const auto sheets = roundTrip(format("xlsx"), t);
     ASSERT_EQ(sheets.size(), 1u);
     const ReadSheet& s = sheets[0];
+    EXPECT_EQ(s.at(0, 2).text, QStringLiteral("Bakiye"));
+    EXPECT_TRUE(s.at(0, 3).isEmpty());
     const std::pair<size_t, QString> formats[] = {{0, amount}, {1, lira}, {2, amount}, {3, {}}};
     for (const auto& [column, code] : formats) {
         EXPECT_EQ(s.at(1, column).type, Type::Number) << column;
