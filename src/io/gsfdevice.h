@@ -2,6 +2,8 @@
 
 #include <gsf/gsf-output.h>
 
+#include <memory>
+
 class QIODevice;
 
 namespace io {
@@ -13,5 +15,11 @@ GsfOutput* gsfOutputOn(QIODevice& device);
 // Whether the device refused a write or a seek: libgsf's containers do not
 // always pass that on.
 bool deviceFailed(GsfOutput* output);
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+// A libgsf object released when it goes out of scope.
+template <typename T> using GPtr = std::unique_ptr<T, Unref>;
 
 } // namespace io

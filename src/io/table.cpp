@@ -1,5 +1,6 @@
 #include "io/table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace io {
@@ -11,6 +12,10 @@ const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86'400'000.0;
 
 } // namespace
+
+QStringView clippedText(const QString& text) {
+    return QStringView(text).first(std::min<qsizetype>(text.size(), kMaxCellText));
+}
 
 Cell Cell::ofDate(const QDate& date) {
     return {Type::Date, excelSerial(QDateTime(date, QTime(0, 0))), {}};

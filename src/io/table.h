@@ -37,6 +37,10 @@ struct Cell {
 double excelSerial(const QDateTime& when);
 QDateTime fromExcelSerial(double serial);
 
+// The characters Excel keeps in a cell; longer texts are cut to them.
+inline constexpr int kMaxCellText = 32'767;
+QStringView clippedText(const QString& text);
+
 // A column: its caption in the header row, its width in pixels of the list
 // that was written and the display format of its Number cells ("#,##0.00";
 // empty for the general format).

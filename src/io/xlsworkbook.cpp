@@ -43,7 +43,6 @@ enum Record : quint16 {
 };
 
 constexpr size_t kMaxRecord = 8224; // data bytes of one record
-constexpr int kMaxText = 32'767;    // characters Excel keeps in a cell
 constexpr int kRowBlock = 32;       // rows whose ROW records go before their cells
 constexpr quint16 kCellXf = 15;     // the default cell format
 constexpr quint16 kHeaderXf = 16;   // bold
@@ -235,11 +234,6 @@ Bytes xf(quint16 font, quint16 format, bool style, quint8 used) {
     return b;
 }
 
-// Longer texts do not fit in a cell.
-QStringView clipped(const QString& text) {
-    return QStringView(text).first(std::min<qsizetype>(text.size(), kMaxText));
-}
-
 QString sheetName(int index) {
     return QStringLiteral("Sayfa%1").arg(index + 1);
 }
@@ -321,14 +315,14 @@ private:
         StringTable strings(stream_);
         for (const Column& c : columns_)
             if (!c.caption.isEmpty())
-                strings.add(clipped(c.caption));
+                strings.add(clippedText(c.caption));
         for (int r = 0; r < table_.rowCount(); ++r) {
             if (!tick(r))
                 return false;
             for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
                 const Cell cell = table_.cell(r, c);
                 if (cell.type == Cell::Type::Text && !cell.text.isEmpty())
-                    strings.add(clipped(cell.text));
+                    strings.add(clippedText(cell.text));
             }
         }
         // nextString_ counts the captions until the sheets number the cells after them.
@@ -427,11 +421,6 @@ private:
     std::vector<int> captionEntry_; // -1 for an empty caption
     quint32 nextString_ = 0;
 };
-
-struct Unref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T> using GPtr = std::unique_ptr<T, Unref>;
 
 } // namespace
 

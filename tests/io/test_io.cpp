@@ -159,6 +159,39 @@ TEST_P(WorkbookTest, AFailingDeviceIsAnErrorWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xls", "xlsx"));
 
+TEST(XlsxWorkbook, EachColumnKeepsItsNumberFormatAndTextsFitWhatXmlAndACellHold) {
+    const QString amount = QStringLiteral("#,##0.00");
+    const QString lira = QStringLiteral("#,##0 \"TL\" <&>");
+    io::CellTable t({{QStringLiteral("Tutar"), 85, amount},
+                     {QStringLiteral("Lira"), 85, lira},
+                     {QStringLiteral("Bakiye"), 85, amount},
+                     {QString(), 40, {}},
+                     {QStringLiteral("Not"), 200, {}}});
+    const QString unpaired(1, QChar(0xD800));
+    t.addRow({Cell::ofNumber(1.5), Cell::ofNumber(-2), Cell::ofNumber(1e-7), Cell::ofNumber(3),
+              Cell::ofText(QStringLiteral("a\x01"
+                                          "b") +
+                           QChar(0xFFFF) + QStringLiteral("c") + unpaired + QStringLiteral("d\x1F"))});
+    t.addRow({Cell::empty(), Cell::empty(), Cell::ofNumber(1e20), Cell::empty(),
+              Cell::ofText(QString(40'000, QChar(u'ş')))});
+    const auto sheets = roundTrip(format("xlsx"), t);
+    ASSERT_EQ(sheets.size(), 1u);
+    const ReadSheet& s = sheets[0];
+    EXPECT_EQ(s.at(0, 2).text, QStringLiteral("Bakiye"));
+    EXPECT_TRUE(s.at(0, 3).isEmpty());
+    const std::pair<size_t, QString> formats[] = {{0, amount}, {1, lira}, {2, amount}, {3, {}}};
+    for (const auto& [column, code] : formats) {
+        EXPECT_EQ(s.at(1, column).type, Type::Number) << column;
+        EXPECT_EQ(s.at(1, column).format, code) << column;
+    }
+    EXPECT_DOUBLE_EQ(s.at(1, 1).number, -2);
+    EXPECT_DOUBLE_EQ(s.at(1, 2).number, 1e-7);
+    EXPECT_DOUBLE_EQ(s.at(2, 2).number, 1e20);
+    // What XML cannot carry is left out, or the whole file would not open.
+    EXPECT_EQ(s.at(1, 4).text, QStringLiteral("abc\uFFFDd"));
+    EXPECT_EQ(s.at(2, 4).text, QString(io::kMaxCellText, QChar(u'ş')));
+}
+
 TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
     // Repeated texts share table entries; those first met late, when no more
     // are shared, and texts met once each go on regardless.

@@ -194,6 +194,27 @@ TEST(XlsReading, ErrorValuesAndBooleansKeepTheirKind) {
     EXPECT_EQ(sheet->cell(1, 2), Cell::ofBoolean(false));
 }
 
+TEST(XlsxReading, OwnErrorValuesBooleansAndTextsXmlReservesReadBack) {
+    io::CellTable t({{QStringLiteral("a <&> \"b\""), 60, {}},
+                     {QStringLiteral("b"), 60, {}},
+                     {QStringLiteral("c"), 60, {}},
+                     {QStringLiteral("d"), 60, {}}});
+    t.addRow({Cell::ofError(QStringLiteral("#DIV/0!")), Cell::ofError(QStringLiteral("#N/A")),
+              Cell::ofBoolean(true), Cell::ofBoolean(false)});
+    // An error value Excel does not know would not open; it goes in as #VALUE!.
+    t.addRow({Cell::ofError(QStringLiteral("#BOZUK")),
+              Cell::ofText(QStringLiteral("  Ali & Veli <Ltd> \"Şti\"\r\n\tikinci satır 😀  "))});
+    const auto sheet = io::readWorkbookFile(written(format("xlsx"), t, QStringLiteral("errors.xlsx")));
+    EXPECT_EQ(sheet->cell(0, 0), Cell::ofText(QStringLiteral("a <&> \"b\"")));
+    EXPECT_EQ(sheet->cell(1, 0), Cell::ofError(QStringLiteral("#DIV/0!")));
+    EXPECT_EQ(sheet->cell(1, 1), Cell::ofError(QStringLiteral("#N/A")));
+    EXPECT_EQ(sheet->cell(1, 2), Cell::ofBoolean(true));
+    EXPECT_EQ(sheet->cell(1, 3), Cell::ofBoolean(false));
+    EXPECT_EQ(sheet->cell(2, 0), Cell::ofError(QStringLiteral("#VALUE!")));
+    EXPECT_EQ(sheet->cell(2, 1),
+              Cell::ofText(QStringLiteral("  Ali & Veli <Ltd> \"Şti\"\r\n\tikinci satır 😀  ")));
+}
+
 TEST(XlsReading, TextsOverRecordBoundariesAndManyStringsReadWhole) {
     io::CellTable t({{QStringLiteral("a"), 60, {}}, {QStringLiteral("b"), 60, {}}});
     const QString wide = QString(5000, QChar(u'ş')) + QStringLiteral("son");
