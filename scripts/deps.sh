@@ -7,7 +7,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   libsodium-dev
-  libgsf-1-dev libfreexl-dev liborcus-dev
+  libgsf-1-dev libfreexl-dev
   fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
