@@ -6,15 +6,7 @@ cd "$(dirname "$0")/.."
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_BENCH=ON -DBELVOR_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_data
-"$build/bench/bench_data" "$(pwd)/$build/benchdata"
-cmake --build "$build" -j"$(nproc)" --target bench_list
-"$build/bench/bench_list" "$(pwd)/$build/benchdata"
-cmake --build "$build" -j"$(nproc)" --target bench_card
-"$build/bench/bench_card" "$(pwd)/$build/benchdata"
-cmake --build "$build" -j"$(nproc)" --target bench_export
-"$build/bench/bench_export" "$(pwd)/$build/benchdata"
-cmake --build "$build" -j"$(nproc)" --target bench_report
-"$build/bench/bench_report" "$(pwd)/$build/benchdata"
-cmake --build "$build" -j"$(nproc)" --target bench_import
-"$build/bench/bench_import" "$(pwd)/$build/benchdata"
+for bench in bench_data bench_list bench_card bench_export bench_report bench_import; do
+  cmake --build "$build" -j"$(nproc)" --target "$bench"
+  "$build/bench/$bench" "$(pwd)/$build/benchdata"
+done
