@@ -53,60 +53,25 @@ QStringList companySchema() {
                        " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
         QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
         QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
-        // The follow-up summary is kept per receivable by triggers, so that the
-        // list joins it by key instead of computing it for every row it reads.
-        QStringLiteral("CREATE TABLE SORGU_OZET ("
-                       " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
-                       " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
-                       " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
-        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
-                       " OP_SONRAKI_TARIH) AS"
-                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
-                       " FROM SORGU_OZET"),
-        // The last note is the newest by KAYIT_TARIH (then the higher ID); the
-        // promise that counts has the latest ODEME_TARIHI (then the higher ID).
+        // The follow-up summary is read, never stored: nothing shared per receivable is
+        // written, so two clerks noting one receivable never conflict, and a card sees
+        // its own uncommitted notes. Each side is one probe of a descending index,
+        // joined back by key: the last note is the newest KAYIT_TARIH (then the higher
+        // ID), the promise that counts the latest ODEME_TARIHI (then the higher ID).
+        QStringLiteral("CREATE DESCENDING INDEX HATIRLATMA_SON ON HATIRLATMA (BELVOR_ID, KAYIT_TARIH, ID)"),
+        QStringLiteral("CREATE DESCENDING INDEX ODEME_SOZU_SON ON ODEME_SOZU (BELVOR_ID, ODEME_TARIHI, ID)"),
         QStringLiteral(
-            "CREATE PROCEDURE SORGU_OZET_YENILE (P_ID INTEGER) AS"
-            " DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50); DECLARE N_SONRAKI DATE;"
-            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE;"
-            " BEGIN"
-            "  IF (P_ID IS NULL) THEN EXIT;"
-            "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
-            "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
-            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
-            "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
-            "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
-            "   INTO :O_TUTAR, :O_TARIH;"
-            "  IF (NOT EXISTS (SELECT 1 FROM BELVOR WHERE ID = :P_ID)) THEN"
-            "   DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
-            "  ELSE"
-            "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
-            "    OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
-            "    MATCHING (OZ_ID);"
-            " END"),
-        QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
-                       " BEGIN"
-                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
-                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
-                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
-                       " END"),
-        QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
-                       " BEGIN"
-                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
-                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
-                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
-                       " END"),
-        // Every receivable has its summary row from the start, so two copies of the
-        // program writing notes of one receivable meet as an update conflict on
-        // that row, never as a duplicate key.
-        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
-                       " BEGIN"
-                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
-                       " END"),
-        QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
-                       " BEGIN"
-                       "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
-                       " END"),
+            "CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+            " OP_SONRAKI_TARIH) AS"
+            " SELECT B.ID, CAST(H.KAYIT_TARIH AS DATE), H.GORUSME_SONUCU, O.ODEME_TUTAR, O.ODEME_TARIHI,"
+            " H.HATIRLATMA_TARIHI"
+            " FROM BELVOR B"
+            " LEFT JOIN HATIRLATMA H ON H.ID = (SELECT FIRST 1 N.ID FROM HATIRLATMA N WHERE N.BELVOR_ID = "
+            "B.ID"
+            "  ORDER BY N.BELVOR_ID DESC, N.KAYIT_TARIH DESC NULLS LAST, N.ID DESC)"
+            " LEFT JOIN ODEME_SOZU O ON O.ID = (SELECT FIRST 1 S.ID FROM ODEME_SOZU S WHERE S.BELVOR_ID = "
+            "B.ID"
+            "  ORDER BY S.BELVOR_ID DESC, S.ODEME_TARIHI DESC NULLS LAST, S.ID DESC)"),
     };
 }
 
