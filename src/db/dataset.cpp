@@ -426,11 +426,11 @@ std::optional<RowStore::Encoded> DataSet::readBack() {
 // committed change would wipe it out: the columns it writes must still hold
 // what this copy read. Other columns (joined ones) may change freely.
 void DataSet::requireUnchanged(const Statement& update) {
-    if (refreshLines_.isEmpty())
-        return;
+    // A row the refresh text does not find (gone, or a detail's row not yet tied
+    // to its master) is left to the update's own affected-row check.
     const auto fresh = readBackValues();
     if (!fresh)
-        throw Error(kRowGone + QStringLiteral(" Değişiklikler kaydedilmedi."));
+        return;
     for (const QString& name : update.parameterNames()) {
         const int col = name.startsWith(QLatin1String("OLD_")) ? -1 : rows_.columnIndex(name);
         if (col >= 0 && !sameValue((*fresh)[static_cast<size_t>(col)], old_[static_cast<size_t>(col)]))

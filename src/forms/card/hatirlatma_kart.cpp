@@ -16,8 +16,9 @@ namespace forms {
 
 TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart = nullptr;
 
-TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      noteId_(data::Frm_DataModule->Tbl_Hatirlatma.value(QStringLiteral("ID"))), newNote_(newNote) {
     setObjectName(QStringLiteral("Frm_Hatirlatma_Kart"));
     setWindowTitle(QStringLiteral("Görüşme Notları"));
     setFixedSize(633, 252);
@@ -84,6 +85,13 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     cxButton8->setCursor(Qt::PointingHandCursor);
     cxButton8->setAutoDefault(false);
     onClick(cxButton8, [this] { cxButton8Click(); });
+    cxButton9 = new QPushButton(QStringLiteral("İptal"));
+    cxButton9->setObjectName(QStringLiteral("cxButton9"));
+    cxButton9->setAccessibleName(widgets::accessibleText(cxButton9->text()));
+    cxButton9->setFixedSize(75, 25);
+    cxButton9->setCursor(Qt::PointingHandCursor);
+    cxButton9->setAutoDefault(false);
+    connect(cxButton9, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* strip = new QWidget;
     strip->setFixedHeight(35);
@@ -92,6 +100,7 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     bottom->addWidget(cxDBLabel1);
     bottom->addStretch();
     bottom->addWidget(cxButton8);
+    bottom->addWidget(cxButton9);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -105,6 +114,7 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     setTabOrder(cxDBMemo1, cxDBDateEdit2);
     setTabOrder(cxDBDateEdit2, cxDBImageComboBox1);
     setTabOrder(cxDBImageComboBox1, cxButton8);
+    setTabOrder(cxButton8, cxButton9);
 }
 
 void TFrm_Hatirlatma_Kart::showEvent(QShowEvent* event) {
@@ -130,8 +140,23 @@ void TFrm_Hatirlatma_Kart::cxButton8Click() {
     accept();
 }
 
-void ShowNoteCard() {
-    TFrm_Hatirlatma_Kart card;
+// Leaving never waits on the database: an error in dropping the note is shown
+// and the card's "İptal" undoes whatever stayed behind.
+void TFrm_Hatirlatma_Kart::reject() {
+    platform::guarded([this] { dropNote(); });
+    leaving_ = true;
+    QDialog::reject();
+}
+
+void TFrm_Hatirlatma_Kart::dropNote() {
+    db::DataSet& notes = data::Frm_DataModule->Tbl_Hatirlatma;
+    notes.cancelIfEditing();
+    if (newNote_ && notes.isOpen() && notes.locate(QStringLiteral("ID"), noteId_))
+        notes.remove();
+}
+
+void ShowNoteCard(bool newNote) {
+    TFrm_Hatirlatma_Kart card(newNote);
     card.exec();
 }
 
