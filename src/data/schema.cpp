@@ -53,25 +53,76 @@ QStringList companySchema() {
                        " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
         QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
         QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
-        // The follow-up summary is read, never stored: nothing shared per receivable is
-        // written, so two clerks noting one receivable never conflict, and a card sees
-        // its own uncommitted notes. Each side is one probe of a descending index,
-        // joined back by key: the last note is the newest KAYIT_TARIH (then the higher
-        // ID), the promise that counts the latest ODEME_TARIHI (then the higher ID).
-        QStringLiteral("CREATE DESCENDING INDEX HATIRLATMA_SON ON HATIRLATMA (BELVOR_ID, KAYIT_TARIH, ID)"),
-        QStringLiteral("CREATE DESCENDING INDEX ODEME_SOZU_SON ON ODEME_SOZU (BELVOR_ID, ODEME_TARIHI, ID)"),
+        // The follow-up summary is kept per receivable so that the list joins it by
+        // key. Only a committing transaction writes it, from the receivables it
+        // touched: a card holding new notes open for minutes holds nothing another
+        // clerk needs. Until then the card reads its own receivables' summary live.
+        QStringLiteral("CREATE TABLE SORGU_OZET ("
+                       " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
+                       " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
+                       " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
+        QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
+                       " ON COMMIT DELETE ROWS"),
+        // The last note is the newest by KAYIT_TARIH (then the higher ID); the
+        // promise that counts has the latest ODEME_TARIHI (then the higher ID).
         QStringLiteral(
-            "CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
-            " OP_SONRAKI_TARIH) AS"
-            " SELECT B.ID, CAST(H.KAYIT_TARIH AS DATE), H.GORUSME_SONUCU, O.ODEME_TUTAR, O.ODEME_TARIHI,"
-            " H.HATIRLATMA_TARIHI"
-            " FROM BELVOR B"
-            " LEFT JOIN HATIRLATMA H ON H.ID = (SELECT FIRST 1 N.ID FROM HATIRLATMA N WHERE N.BELVOR_ID = "
-            "B.ID"
-            "  ORDER BY N.BELVOR_ID DESC, N.KAYIT_TARIH DESC NULLS LAST, N.ID DESC)"
-            " LEFT JOIN ODEME_SOZU O ON O.ID = (SELECT FIRST 1 S.ID FROM ODEME_SOZU S WHERE S.BELVOR_ID = "
-            "B.ID"
-            "  ORDER BY S.BELVOR_ID DESC, S.ODEME_TARIHI DESC NULLS LAST, S.ID DESC)"),
+            "CREATE PROCEDURE SORGU_HESAPLA (P_ID INTEGER) RETURNS (N_TARIH DATE, N_SONUC VARCHAR(50),"
+            " O_TUTAR NUMERIC(15,2), O_TARIH DATE, N_SONRAKI DATE) AS"
+            " BEGIN"
+            "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
+            "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
+            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
+            "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
+            "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
+            "   INTO :O_TUTAR, :O_TARIH;"
+            "  SUSPEND;"
+            " END"),
+        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+                       " OP_SONRAKI_TARIH) AS"
+                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
+                       " FROM SORGU_OZET WHERE NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OZ_ID)"
+                       " UNION ALL"
+                       " SELECT D.ID, H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
+                       " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
+                       " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"),
+        QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                       " END"),
+        // Every receivable has its summary row from the start, written by the
+        // transaction that adds it, so a commit only ever updates one.
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
+                       " BEGIN"
+                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
+                       " BEGIN"
+                       "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
+                       " END"),
+        // What the transaction's own work made of its receivables' summaries, as
+        // the view computes it for them, becomes the stored summary.
+        QStringLiteral(
+            "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+            " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+            " BEGIN"
+            "  FOR SELECT OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
+            "   FROM SP_SORGU WHERE EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OP_ID)"
+            "   INTO :P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
+            "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "    OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "    MATCHING (OZ_ID);"
+            " END"),
     };
 }
 
