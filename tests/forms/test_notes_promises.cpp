@@ -135,6 +135,30 @@ TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
     }
 }
 
+// Leaving the card of a saved note without "Tamam" keeps the note as it was.
+TEST_F(CardTest, ASavedNoteLeftByEscapeStaysAsItWas) {
+    exec(companyA,
+         QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, NOTLAR, KULLANICI, KAYIT_TARIH)"
+                        " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, 'ilk hali', 'Eski', ?)"),
+         {first, QDateTime(QDate(2024, 1, 2), QTime(10, 0))});
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              modal([] { clickButton(card().notesPage().view(), 0, "grd_edit"); },
+                    [&] {
+                        QWidget* note = Frm_Hatirlatma_Kart;
+                        type(control<widgets::MemoEdit>(note, "cxDBMemo1"), QStringLiteral(" değişti"));
+                        QTest::keyClick(note, Qt::Key_Escape);
+                    });
+              EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+              EXPECT_EQ(inCard(sql("SELECT LIST(NOTLAR) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)),
+                        QStringLiteral("ilk hali"));
+              click(saveButton());
+          });
+    EXPECT_EQ(committed(sql("SELECT LIST(NOTLAR) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)),
+              QStringLiteral("ilk hali"));
+}
+
 TEST_F(CardTest, APromiseIsWrittenBareThenAtEveryChangedCell) {
     selectInList(first);
     modal([this] { forms::openReceivable(appDir()); },

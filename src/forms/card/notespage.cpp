@@ -81,7 +81,7 @@ void NotesPage::cxButton1Click() {
 
 void NotesPage::grd_editClick() {
     if (keepCardEdits(window()))
-        ShowNoteCard(true);
+        ShowNoteCard(false);
 }
 
 void NotesPage::GRD_SILClick() {
