@@ -17,12 +17,7 @@ const QString kGone = QStringLiteral("başka bir kullanıcı silmiş olabilir");
 void openCard(data::TFrm_DataModule& m, int id) {
     db::DataSet& card = m.Tbl_Cari_Kart;
     card.close();
-    card.setSelectSql({QStringLiteral("SELECT BELVOR.*,"),
-                       QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
-                                      "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH "),
-                       QStringLiteral("from BELVOR"),
-                       QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"),
-                       QStringLiteral("where  BELVOR.ID = :ID")});
+    card.setSelectSql(kCardById);
     card.prepare();
     card.setParam(0, id);
     card.open();

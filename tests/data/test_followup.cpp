@@ -264,12 +264,7 @@ TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {
 TEST_F(FollowUpTest, TheCardShowsWhatTheDatabaseComputed) {
     addReceivable();
     db::DataSet& card = company.Tbl_Cari_Kart;
-    card.setSelectSql({QStringLiteral("SELECT BELVOR.*,"),
-                       QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
-                                      "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH "),
-                       QStringLiteral("from BELVOR"),
-                       QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"),
-                       QStringLiteral("where  BELVOR.ID = :ID")});
+    card.setSelectSql(kCardById);
     card.prepare();
     card.open();
     card.insert();
