@@ -110,18 +110,20 @@ QStringList companySchema() {
                        "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
                        " END"),
         // What the transaction's own work made of its receivables' summaries, as
-        // the view computes it for them, becomes the stored summary.
+        // the view computes it for them, becomes the stored summary. It runs at
+        // every commit, so it reads by key only what this transaction touched.
         QStringLiteral(
             "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
             " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
             " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
             " BEGIN"
-            "  FOR SELECT OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
-            "   FROM SP_SORGU WHERE EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OP_ID)"
-            "   INTO :P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
-            "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
-            "    OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
-            "    MATCHING (OZ_ID);"
+            "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
+            "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
+            "    FROM SP_SORGU WHERE OP_ID = :P_ID"
+            "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
+            "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "     MATCHING (OZ_ID);"
             " END"),
     };
 }
