@@ -78,19 +78,18 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
     cxDBLabel1->setAccessibleName(QStringLiteral("Kullanıcı"));
     cxDBLabel1->bind(notes, QStringLiteral("KULLANICI"));
-    cxButton8 = new QPushButton(QStringLiteral("Tamam"));
-    cxButton8->setObjectName(QStringLiteral("cxButton8"));
-    cxButton8->setAccessibleName(widgets::accessibleText(cxButton8->text()));
-    cxButton8->setFixedSize(75, 25);
-    cxButton8->setCursor(Qt::PointingHandCursor);
-    cxButton8->setAutoDefault(false);
+    const auto button = [](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(widgets::accessibleText(caption));
+        b->setFixedSize(75, 25);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cxButton8 = button(QStringLiteral("Tamam"), "cxButton8");
     onClick(cxButton8, [this] { cxButton8Click(); });
-    cxButton9 = new QPushButton(QStringLiteral("İptal"));
-    cxButton9->setObjectName(QStringLiteral("cxButton9"));
-    cxButton9->setAccessibleName(widgets::accessibleText(cxButton9->text()));
-    cxButton9->setFixedSize(75, 25);
-    cxButton9->setCursor(Qt::PointingHandCursor);
-    cxButton9->setAutoDefault(false);
+    cxButton9 = button(QStringLiteral("İptal"), "cxButton9");
     connect(cxButton9, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* strip = new QWidget;
