@@ -56,52 +56,54 @@ QStringList companySchema() {
                        " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
         QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
         QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
-        // The follow-up summary is kept per receivable by triggers, so that the
-        // list joins it by key instead of computing it for every row it reads.
+        // The follow-up summary is kept per receivable so that the list joins it by
+        // key. Only a committing transaction writes it, from the receivables it
+        // touched: a card holding new notes open for minutes holds nothing another
+        // clerk needs. Until then the card reads its own receivables' summary live.
         QStringLiteral("CREATE TABLE SORGU_OZET ("
                        " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
                        " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
                        " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
-        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
-                       " OP_SONRAKI_TARIH) AS"
-                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
-                       " FROM SORGU_OZET"),
+        QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
+                       " ON COMMIT DELETE ROWS"),
         // The last note is the newest by KAYIT_TARIH (then the higher ID); the
         // promise that counts has the latest ODEME_TARIHI (then the higher ID).
         QStringLiteral(
-            "CREATE PROCEDURE SORGU_OZET_YENILE (P_ID INTEGER) AS"
-            " DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50); DECLARE N_SONRAKI DATE;"
-            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE;"
+            "CREATE PROCEDURE SORGU_HESAPLA (P_ID INTEGER) RETURNS (N_TARIH DATE, N_SONUC VARCHAR(50),"
+            " O_TUTAR NUMERIC(15,2), O_TARIH DATE, N_SONRAKI DATE) AS"
             " BEGIN"
-            "  IF (P_ID IS NULL) THEN EXIT;"
             "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
             "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
             "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
             "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
             "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
             "   INTO :O_TUTAR, :O_TARIH;"
-            "  IF (NOT EXISTS (SELECT 1 FROM BELVOR WHERE ID = :P_ID)) THEN"
-            "   DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
-            "  ELSE"
-            "   UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
-            "    OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
-            "    MATCHING (OZ_ID);"
+            "  SUSPEND;"
             " END"),
+        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+                       " OP_SONRAKI_TARIH) AS"
+                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
+                       " FROM SORGU_OZET WHERE NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OZ_ID)"
+                       " UNION ALL"
+                       " SELECT D.ID, H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
+                       " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
+                       " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"),
         QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
                        " BEGIN"
-                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
-                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
-                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
                        " END"),
         QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
                        " BEGIN"
-                       "  IF (NOT DELETING) THEN EXECUTE PROCEDURE SORGU_OZET_YENILE (NEW.BELVOR_ID);"
-                       "  IF (DELETING OR (UPDATING AND OLD.BELVOR_ID IS DISTINCT FROM NEW.BELVOR_ID)) THEN"
-                       "   EXECUTE PROCEDURE SORGU_OZET_YENILE (OLD.BELVOR_ID);"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
                        " END"),
-        // Every receivable has its summary row from the start, so two copies of the
-        // program writing notes of one receivable meet as an update conflict on
-        // that row, never as a duplicate key.
+        // Every receivable has its summary row from the start, written by the
+        // transaction that adds it, so a commit only ever updates one.
         QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
                        " BEGIN"
                        "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
@@ -110,6 +112,22 @@ QStringList companySchema() {
                        " BEGIN"
                        "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
                        " END"),
+        // What the transaction's own work made of its receivables' summaries, as
+        // the view computes it for them, becomes the stored summary. It runs at
+        // every commit, so it reads by key only what this transaction touched.
+        QStringLiteral(
+            "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+            " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+            " BEGIN"
+            "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
+            "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
+            "    FROM SP_SORGU WHERE OP_ID = :P_ID"
+            "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
+            "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "     MATCHING (OZ_ID);"
+            " END"),
     };
 }
 

@@ -17,6 +17,10 @@ QString joined(const QStringList& lines) {
 const QString kRowGone =
     QStringLiteral("Kayıt veri tabanında bulunamadı; başka bir kullanıcı silmiş olabilir.");
 
+const QString kRowChanged =
+    QStringLiteral("Kayıt siz okuduktan sonra başka bir kullanıcı tarafından değiştirildi. Değişiklikleriniz "
+                   "kaydedilmedi; ekranda duruyor. Kaydı yeniden okumak için değişikliklerinizi iptal edin.");
+
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
@@ -387,30 +391,51 @@ std::vector<QVariant> DataSet::bind(const Statement& s, Purpose purpose) const {
     return values;
 }
 
-std::optional<RowStore::Encoded> DataSet::readBack() {
+std::optional<std::vector<QVariant>> DataSet::readBackValues() {
     if (refreshLines_.isEmpty())
         return std::nullopt;
     Statement& s = statement(refresh_, refreshLines_, "refresh");
     auto cursor = s.open(bind(s, Purpose::Refresh));
     std::vector<unsigned char> out(s.outputLength());
     const bool found = fetchNext(cursor.get(), out.data());
-    std::optional<RowStore::Encoded> row;
+    std::optional<std::vector<QVariant>> values;
     if (found) {
         RowStore one;
         one.reset(s.outputColumns());
-        const auto encoded = one.encodeMessage(out.data(), s.blobContext());
-        one.append(encoded);
+        one.append(one.encodeMessage(out.data(), s.blobContext()));
         // The refresh text may list its columns in another order than the select.
-        std::vector<QVariant> values(rows_.columns().size());
+        values.emplace(rows_.columns().size());
         for (size_t i = 0; i < rows_.columns().size(); ++i) {
             const int from = one.columnIndex(rows_.columns()[i].name);
             if (from >= 0)
-                values[i] = one.value(0, from);
+                (*values)[i] = one.value(0, from);
         }
-        row = rows_.encodeValues(values);
     }
     closeCursor(cursor);
-    return row;
+    return values;
+}
+
+std::optional<RowStore::Encoded> DataSet::readBack() {
+    const auto values = readBackValues();
+    if (!values)
+        return std::nullopt;
+    return rows_.encodeValues(*values);
+}
+
+// The update text writes whole rows, so a copy read before another user's
+// committed change would wipe it out: the columns it writes must still hold
+// what this copy read. Other columns (joined ones) may change freely.
+void DataSet::requireUnchanged(const Statement& update) {
+    // A row the refresh text does not find (gone, or a detail's row not yet tied
+    // to its master) is left to the update's own affected-row check.
+    const auto fresh = readBackValues();
+    if (!fresh)
+        return;
+    for (const QString& name : update.parameterNames()) {
+        const int col = name.startsWith(QLatin1String("OLD_")) ? -1 : rows_.columnIndex(name);
+        if (col >= 0 && !sameValue((*fresh)[static_cast<size_t>(col)], old_[static_cast<size_t>(col)]))
+            throw Error(kRowChanged);
+    }
 }
 
 void DataSet::post() {
@@ -420,6 +445,8 @@ void DataSet::post() {
     const bool inserting = state_ == State::Insert;
     Statement& s =
         inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
+    if (!inserting)
+        requireUnchanged(s);
     if (s.execute(bind(s, Purpose::Modify)) == 0)
         throw Error(inserting ? QStringLiteral("Kayıt veri tabanına eklenemedi.")
                               : kRowGone + QStringLiteral(" Değişiklikler kaydedilmedi."));

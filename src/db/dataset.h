@@ -121,7 +121,9 @@ private:
     Statement& statement(std::unique_ptr<Statement>& slot, const QStringList& lines, const char* what);
     std::vector<QVariant> bind(const Statement& s, Purpose purpose) const;
     std::optional<QVariant> ownValue(const QString& name) const;
+    std::optional<std::vector<QVariant>> readBackValues();
     std::optional<RowStore::Encoded> readBack();
+    void requireUnchanged(const Statement& update);
     void openCursor();
     bool fetchOne() { return fetchInto(cursor_, rows_); }
     bool fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows);

@@ -78,8 +78,14 @@ void Transaction::commitRetaining() {
 }
 
 void Transaction::rollbackRetaining() {
-    if (active())
-        call([&](auto* st) { handle_->rollbackRetaining(st); });
+    if (!active())
+        return;
+    call([&](auto* st) { handle_->rollbackRetaining(st); });
+    // The data sets' current rows may show what was just undone: they are read
+    // again, so that the next edit is checked against what the database holds.
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this && ds->isOpen() && !ds->isEditing() && ds->currentRow() >= 0)
+            ds->refreshRow();
 }
 
 } // namespace db

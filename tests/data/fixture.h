@@ -21,6 +21,14 @@ inline void PrintTo(const QVariant& value, std::ostream* os) {
 
 const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zoprifant")};
 
+// The card's select text on one receivable, its id the parameter, as the card window sets it.
+const QStringList kCardById = {QStringLiteral("SELECT BELVOR.*,"),
+                               QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
+                                              "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH "),
+                               QStringLiteral("from BELVOR"),
+                               QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"),
+                               QStringLiteral("where  BELVOR.ID = :ID")};
+
 // Runs one statement in a transaction of its own and commits it.
 void execute(db::Database& database, const QString& sql, const std::vector<QVariant>& values = {});
 // The first column of the first row, read in a transaction of its own.

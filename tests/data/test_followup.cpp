@@ -264,12 +264,7 @@ TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {
 TEST_F(FollowUpTest, TheCardShowsWhatTheDatabaseComputed) {
     addReceivable();
     db::DataSet& card = company.Tbl_Cari_Kart;
-    card.setSelectSql({QStringLiteral("SELECT BELVOR.*,"),
-                       QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
-                                      "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH "),
-                       QStringLiteral("from BELVOR"),
-                       QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"),
-                       QStringLiteral("where  BELVOR.ID = :ID")});
+    card.setSelectSql(kCardById);
     card.prepare();
     card.open();
     card.insert();
@@ -314,27 +309,31 @@ TEST_F(FollowUpTest, TheCardShowsWhatTheDatabaseComputed) {
 
 } // namespace
 
-// Two copies of the program noting the same receivable at once meet on its
-// summary row: the second gets Firebird's update conflict, not a duplicate key.
-TEST_F(FollowUpTest, TwoTransactionsNotingOneReceivableConflictOnItsSummary) {
-    const int id = addReceivable();
-    db::Transaction first(company.Database);
-    db::Transaction second(company.Database);
-    db::Query a(first);
-    a.setSql(
-        {QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID) VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :B)")});
-    a.setParam(0, id);
-    a.execute();
-    db::Query b(second);
-    b.setSql(a.sql());
-    b.setParam(0, id);
-    try {
-        b.execute();
-        FAIL() << "the second note went through";
-    } catch (const db::Error& e) {
-        EXPECT_TRUE(e.hasCode(isc_update_conflict)) << e.what();
-        EXPECT_FALSE(e.text().contains(QLatin1String("PRIMARY or UNIQUE KEY"))) << e.what();
+// Two transactions noting or promising on one receivable write only their
+// own rows: neither waits for nor conflicts with the other.
+TEST_F(FollowUpTest, TwoTransactionsNotingOneReceivableBothCommit) {
+    const char* inserts[] = {
+        "INSERT INTO HATIRLATMA (ID, BELVOR_ID) VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :B)",
+        "INSERT INTO ODEME_SOZU (ID, BELVOR_ID) VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :B)",
+    };
+    for (const char* insert : inserts) {
+        SCOPED_TRACE(insert);
+        const int id = addReceivable();
+        db::Transaction first(company.Database);
+        db::Transaction second(company.Database);
+        for (db::Transaction* tra : {&first, &second}) {
+            db::Query q(*tra);
+            q.setSql({QString::fromUtf8(insert)});
+            q.setParam(0, id);
+            EXPECT_NO_THROW(q.execute());
+        }
+        second.commit();
+        first.commit();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1) +"
+                                        " (SELECT COUNT(*) FROM ODEME_SOZU WHERE BELVOR_ID = %1)"
+                                        " FROM RDB$DATABASE")
+                             .arg(id))
+                      .toInt(),
+                  2);
     }
-    first.commit();
-    second.rollback();
 }

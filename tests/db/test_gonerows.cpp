@@ -64,16 +64,38 @@ TEST_F(DbTest, ChangingARowAnotherConnectionDeletedIsAnErrorAndKeepsTheEdit) {
     }
 }
 
-TEST_F(DbTest, AnUpdateThatMatchesItsRowStillSucceedsAfterAnotherConnectionChangedIt) {
+// An update writes the whole row: one from a copy read before another
+// connection's committed change is refused, whichever column that change
+// touched, and goes through once the row is read again.
+TEST_F(DbTest, AnUpdateOfARowAnotherConnectionChangedIsRefusedUntilReadAgain) {
     db::Transaction tra(database);
     auto ds = table(tra);
     ds->open();
     addRow(*ds, QStringLiteral("eski"));
     tra.commitRetaining();
-    database.executeImmediate(QStringLiteral("UPDATE T SET CODE = 'B' WHERE ID = 1"));
-    ds->setValue(QStringLiteral("NAME"), QStringLiteral("yeni"));
+    const char* changes[] = {"UPDATE T SET CODE = 'B' WHERE ID = 1",
+                             "UPDATE T SET NAME = 'öteki' WHERE ID = 1",
+                             "UPDATE T SET AMOUNT = 12.5 WHERE ID = 1"};
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        database.executeImmediate(QString::fromUtf8(change));
+        ds->setValue(QStringLiteral("MEMO"), QStringLiteral("yeni"));
+        try {
+            ds->post();
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.text().contains(QStringLiteral("başka bir kullanıcı tarafından değiştirildi")))
+                << e.what();
+        }
+        EXPECT_EQ(ds->state(), State::Edit);
+        EXPECT_EQ(ds->text(QStringLiteral("MEMO")), QStringLiteral("yeni"));
+        ds->cancel();
+        ds->refreshRow();
+    }
+    ds->setValue(QStringLiteral("MEMO"), QStringLiteral("yeni"));
     ds->post();
     EXPECT_EQ(ds->state(), State::Browse);
-    EXPECT_EQ(scalar(tra, QStringLiteral("select NAME from T where ID = 1")).toString(),
-              QStringLiteral("yeni"));
+    EXPECT_EQ(scalar(tra, QStringLiteral("select TRIM(CODE) || NAME || AMOUNT || MEMO from T where ID = 1"))
+                  .toString(),
+              QStringLiteral("Böteki12.50yeni"));
 }

@@ -33,6 +33,23 @@ void when(std::function<bool()> condition, std::function<void()> action) {
     });
 }
 
+// On the card of a saved receivable: a field edit, a note and a promise, all
+// posted in the card's transaction and none of them saved.
+void holdCardWork() {
+    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    const QVariant id = dm.Tbl_Cari_Kart.value(QStringLiteral("ID"));
+    dm.Tbl_Cari_Kart.setValue(QStringLiteral("ADI_UNVANI"), QStringLiteral("Kaydedilmedi"));
+    dm.Tbl_Cari_Kart.post();
+    dm.Tbl_Hatirlatma.insert();
+    dm.Tbl_Hatirlatma.setValue(QStringLiteral("BELVOR_ID"), id);
+    dm.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), QStringLiteral("ARANACAK"));
+    dm.Tbl_Hatirlatma.post();
+    dm.Tbl_Odeme.insert();
+    dm.Tbl_Odeme.setValue(QStringLiteral("BELVOR_ID"), id);
+    dm.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), 125);
+    dm.Tbl_Odeme.post();
+}
+
 // In the main window: an edit of the list, posted and not committed, then the stage's own step.
 void work(const QString& appDir, const QByteArray& stage) {
     db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
@@ -51,12 +68,22 @@ void work(const QString& appDir, const QByteArray& stage) {
                  ready(id);
                  return;
              }
+             if (stage == "work") {
+                 holdCardWork();
+                 ready(id);
+                 return;
+             }
              // A new note being written on the card.
              when([] { return forms::Frm_Hatirlatma_Kart && forms::Frm_Hatirlatma_Kart->isVisible(); },
                   [id] { ready(id); });
              forms::Frm_Cari_Kart->notesPage().addButton()->click();
          });
-    forms::addReceivable(appDir);
+    // The card works on another receivable than the list's edit holds.
+    if (stage == "work") {
+        list.next();
+        forms::openReceivable(appDir);
+    } else
+        forms::addReceivable(appDir);
 }
 
 } // namespace
@@ -64,7 +91,7 @@ void work(const QString& appDir, const QByteArray& stage) {
 int main(int argc, char** argv) {
     platform::Application application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note\n", argv[0]);
+        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note|work\n", argv[0]);
         return 2;
     }
     const QString appDir = QString::fromLocal8Bit(argv[1]);

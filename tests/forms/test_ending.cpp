@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "companyfolder.h"
 #include "core/settings.h"
 
 #include <QElapsedTimer>
@@ -91,6 +92,51 @@ TEST_F(EndingTest, ASignalEndsTheProgramInOrder) {
         }
         EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM HATIRLATMA")).toInt(), 0);
     }
+}
+
+// A killed program (as by a power cut to it) loses what it had not saved and
+// nothing else: the committed rows and their summary are as before, the
+// database passes a full validation, and the program signs in again.
+TEST_F(EndingTest, AKilledProgramLeavesTheSavedDataSound) {
+    exec(companyA,
+         QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, GORUSME_SONUCU, KAYIT_TARIH)"
+                        " SELECT GEN_ID(GEN_HATIRLATMA_ID, 1), ID, 'Eski', '2024-03-05 10:00' FROM BELVOR"));
+    exec(companyA, QStringLiteral("INSERT INTO ODEME_SOZU (ID, BELVOR_ID, ODEME_TUTAR, ODEME_TARIHI)"
+                                  " SELECT GEN_ID(GEN_HATIRLATMA_ID, 1), ID, 50, '2024-03-20' FROM BELVOR"));
+    const QString state =
+        QStringLiteral("SELECT LIST(B.ADI_UNVANI || '|' || COALESCE(B.GRUP, '-') || '|' || S.OP_SONUC || '|' "
+                       "|| S.OP_ODEME_TUTAR"
+                       " || '|' || (SELECT COUNT(*) FROM HATIRLATMA H WHERE H.BELVOR_ID = B.ID) || '|' ||"
+                       " (SELECT COUNT(*) FROM ODEME_SOZU O WHERE O.BELVOR_ID = B.ID), '; ')"
+                       " FROM BELVOR B LEFT JOIN SP_SORGU S ON S.OP_ID = B.ID");
+    const QVariant before = committed(state);
+    EXPECT_TRUE(before.toString().contains(QStringLiteral("Yılmaz Ticaret|-|Eski|50.00|1|1")))
+        << before.toString().toStdString();
+
+    for (const char* stage : {"work", "list", "note"}) {
+        SCOPED_TRACE(stage);
+        QProcess program;
+        start(program, stage);
+        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(committed(state), before);
+
+        QProcess gfix;
+        gfix.setProcessChannelMode(QProcess::MergedChannels);
+        gfix.start(QStringLiteral("gfix"),
+                   {QStringLiteral("-validate"), QStringLiteral("-full"), QStringLiteral("-user"),
+                    kTestAdmin.user, QStringLiteral("-password"), kTestAdmin.password, companyA});
+        ASSERT_TRUE(gfix.waitForFinished(60000));
+        const QString report = QString::fromLocal8Bit(gfix.readAll());
+        RecordProperty(std::string("gfix_") + stage, report.isEmpty() ? "(boş)" : report.toStdString());
+        EXPECT_EQ(gfix.exitCode(), 0) << report.toStdString();
+        EXPECT_FALSE(report.contains(QLatin1String("error"), Qt::CaseInsensitive)) << report.toStdString();
+    }
+    QProcess again;
+    start(again, "signin");
+    ::kill(static_cast<pid_t>(again.processId()), SIGTERM);
+    expectEnd(again, 0);
 }
 
 TEST_F(EndingTest, ALostDisplayEndsTheProgramInOrder) {

@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using forms::Frm_Cari_Kart;
@@ -72,8 +74,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
                         const int id = dm().Tbl_Hatirlatma.value(QStringLiteral("ID")).toInt();
                         EXPECT_TRUE(
                             inCard(sql("SELECT BELVOR_ID FROM HATIRLATMA WHERE ID = %1", id)).isNull());
-                        // Neither Escape nor the system's close leaves it.
-                        QTest::keyClick(note, Qt::Key_Escape);
+                        // The system's close does not leave it.
                         note->close();
                         EXPECT_TRUE(note->isVisible());
                         click(control<QPushButton>(note, "cxButton8"));
@@ -81,6 +82,81 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
               EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
               click(cancelButton());
           });
+}
+
+// "İptal" and Escape leave the note card without its note, also after
+// "Tamam" failed because another user deleted the receivable meanwhile.
+TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
+    struct Case {
+        const char* name;
+        bool receivableDeleted;
+        std::function<void(QWidget*)> leave;
+    };
+    const auto cancel = [](QWidget* note) { click(control<QPushButton>(note, "cxButton9")); };
+    const auto escape = [](QWidget* note) { QTest::keyClick(note, Qt::Key_Escape); };
+    const Case cases[] = {
+        {"İptal", false, cancel},
+        {"Escape", false, escape},
+        {"İptal after a failed Tamam", true, cancel},
+        {"Escape after a failed Tamam", true, escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = addReceivable(QStringLiteral("Geçici Ltd"));
+        selectInList(id);
+        boxes.clear();
+        modal([this] { forms::openReceivable(appDir()); },
+              [&] {
+                  int noteId = 0;
+                  modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
+                        [&] {
+                            QWidget* note = Frm_Hatirlatma_Kart;
+                            EXPECT_EQ(control<QPushButton>(note, "cxButton9")->accessibleName(),
+                                      QStringLiteral("İptal"));
+                            noteId = dm().Tbl_Hatirlatma.value(QStringLiteral("ID")).toInt();
+                            type(control<widgets::MemoEdit>(note, "cxDBMemo1"), QStringLiteral("yarım not"));
+                            if (c.receivableDeleted) {
+                                exec(companyA, sql("DELETE FROM BELVOR WHERE ID = %1", id));
+                                click(control<QPushButton>(note, "cxButton8"));
+                                ASSERT_EQ(boxes.asked().size(), 1u) << "the failure is shown";
+                                EXPECT_TRUE(note->isVisible());
+                            }
+                            c.leave(note);
+                        });
+                  EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+                  EXPECT_TRUE(Frm_Cari_Kart->isVisible()) << "back on the receivable card";
+                  EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE ID = %1", noteId)).toInt(), 0);
+                  EXPECT_EQ(card().notesPage().view().rowCount(), 0);
+                  click(cancelButton());
+              });
+        EXPECT_EQ(committed(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE ID > 0 AND NOTLAR = 'yarım not'", 0))
+                      .toInt(),
+                  0);
+    }
+}
+
+// Leaving the card of a saved note without "Tamam" keeps the note as it was.
+TEST_F(CardTest, ASavedNoteLeftByEscapeStaysAsItWas) {
+    exec(companyA,
+         QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, NOTLAR, KULLANICI, KAYIT_TARIH)"
+                        " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, 'ilk hali', 'Eski', ?)"),
+         {first, QDateTime(QDate(2024, 1, 2), QTime(10, 0))});
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              modal([] { clickButton(card().notesPage().view(), 0, "grd_edit"); },
+                    [&] {
+                        QWidget* note = Frm_Hatirlatma_Kart;
+                        type(control<widgets::MemoEdit>(note, "cxDBMemo1"), QStringLiteral(" değişti"));
+                        QTest::keyClick(note, Qt::Key_Escape);
+                    });
+              EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+              EXPECT_EQ(inCard(sql("SELECT LIST(NOTLAR) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)),
+                        QStringLiteral("ilk hali"));
+              click(saveButton());
+          });
+    EXPECT_EQ(committed(sql("SELECT LIST(NOTLAR) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)),
+              QStringLiteral("ilk hali"));
 }
 
 TEST_F(CardTest, APromiseIsWrittenBareThenAtEveryChangedCell) {

@@ -16,8 +16,9 @@ namespace forms {
 
 TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart = nullptr;
 
-TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      noteId_(data::Frm_DataModule->Tbl_Hatirlatma.value(QStringLiteral("ID"))), newNote_(newNote) {
     setObjectName(QStringLiteral("Frm_Hatirlatma_Kart"));
     setWindowTitle(QStringLiteral("Görüşme Notları"));
     setFixedSize(633, 252);
@@ -77,13 +78,19 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
     cxDBLabel1->setAccessibleName(QStringLiteral("Kullanıcı"));
     cxDBLabel1->bind(notes, QStringLiteral("KULLANICI"));
-    cxButton8 = new QPushButton(QStringLiteral("Tamam"));
-    cxButton8->setObjectName(QStringLiteral("cxButton8"));
-    cxButton8->setAccessibleName(widgets::accessibleText(cxButton8->text()));
-    cxButton8->setFixedSize(75, 25);
-    cxButton8->setCursor(Qt::PointingHandCursor);
-    cxButton8->setAutoDefault(false);
+    const auto button = [](const QString& caption, const char* name) {
+        auto* b = new QPushButton(caption);
+        b->setObjectName(QLatin1String(name));
+        b->setAccessibleName(widgets::accessibleText(caption));
+        b->setFixedSize(75, 25);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cxButton8 = button(QStringLiteral("Tamam"), "cxButton8");
     onClick(cxButton8, [this] { cxButton8Click(); });
+    cxButton9 = button(QStringLiteral("İptal"), "cxButton9");
+    connect(cxButton9, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* strip = new QWidget;
     strip->setFixedHeight(35);
@@ -92,6 +99,7 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     bottom->addWidget(cxDBLabel1);
     bottom->addStretch();
     bottom->addWidget(cxButton8);
+    bottom->addWidget(cxButton9);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
@@ -105,6 +113,7 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     setTabOrder(cxDBMemo1, cxDBDateEdit2);
     setTabOrder(cxDBDateEdit2, cxDBImageComboBox1);
     setTabOrder(cxDBImageComboBox1, cxButton8);
+    setTabOrder(cxButton8, cxButton9);
 }
 
 void TFrm_Hatirlatma_Kart::showEvent(QShowEvent* event) {
@@ -130,8 +139,23 @@ void TFrm_Hatirlatma_Kart::cxButton8Click() {
     accept();
 }
 
-void ShowNoteCard() {
-    TFrm_Hatirlatma_Kart card;
+// Leaving never waits on the database: an error in dropping the note is shown
+// and the card's "İptal" undoes whatever stayed behind.
+void TFrm_Hatirlatma_Kart::reject() {
+    platform::guarded([this] { dropNote(); });
+    leaving_ = true;
+    QDialog::reject();
+}
+
+void TFrm_Hatirlatma_Kart::dropNote() {
+    db::DataSet& notes = data::Frm_DataModule->Tbl_Hatirlatma;
+    notes.cancelIfEditing();
+    if (newNote_ && notes.isOpen() && notes.locate(QStringLiteral("ID"), noteId_))
+        notes.remove();
+}
+
+void ShowNoteCard(bool newNote) {
+    TFrm_Hatirlatma_Kart card(newNote);
     card.exec();
 }
 

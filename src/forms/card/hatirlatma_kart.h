@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QVariant>
 
 class QPushButton;
 
@@ -14,16 +15,16 @@ class ValueLabel;
 namespace forms {
 
 // The note card: one conversation note, the current row of the notes data
-// set, written by "Tamam" inside the card transaction. It has no close box
-// and is left only through "Tamam".
+// set, written by "Tamam" inside the card transaction. It has no close box;
+// "İptal" and Escape leave it without the note, even when "Tamam" failed.
 class TFrm_Hatirlatma_Kart : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrm_Hatirlatma_Kart(QWidget* parent = nullptr);
+    // A new note was written with its key alone: leaving without it deletes it.
+    explicit TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent = nullptr);
     ~TFrm_Hatirlatma_Kart() override;
 
-    // Escape and the system's close do not leave the note card.
-    void reject() override {}
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -32,6 +33,7 @@ protected:
 private:
     void buildLayout();
     void cxButton8Click();
+    void dropNote();
 
     widgets::DateEdit* cxDBDateEdit1;
     widgets::MemoEdit* cxDBMemo1;
@@ -39,6 +41,9 @@ private:
     widgets::LookupComboBox* cxDBImageComboBox1;
     widgets::ValueLabel* cxDBLabel1;
     QPushButton* cxButton8;
+    QPushButton* cxButton9;
+    QVariant noteId_;
+    bool newNote_;
     bool leaving_ = false;
 };
 
@@ -46,6 +51,6 @@ private:
 extern TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart;
 
 // Shows the note card modally on the current note; returns when it has closed.
-void ShowNoteCard();
+void ShowNoteCard(bool newNote);
 
 } // namespace forms

@@ -3,6 +3,7 @@
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
 #include "forms/card/hatirlatma_kart.h"
+#include "platform/messagebox.h"
 #include "widgets/gridview.h"
 
 #include <QPushButton>
@@ -63,6 +64,11 @@ void NotesPage::cxButton1Click() {
     if (!keepCardEdits(window()))
         return;
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    if (dm.Tbl_Cari_Kart.value(QStringLiteral("id")).isNull()) {
+        platform::showMessage(window(),
+                              QStringLiteral("Kartta bir alacak kaydı yok; görüşme notu eklenemez."));
+        return;
+    }
     db::DataSet& notes = dm.Tbl_Hatirlatma;
     notes.insert();
     notes.post();
@@ -70,12 +76,12 @@ void NotesPage::cxButton1Click() {
     notes.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
     notes.setValue(QStringLiteral("kullanici"), currentUserName());
     notes.setValue(QStringLiteral("kayit_tarih"), nowToTheSecond());
-    ShowNoteCard();
+    ShowNoteCard(true);
 }
 
 void NotesPage::grd_editClick() {
     if (keepCardEdits(window()))
-        ShowNoteCard();
+        ShowNoteCard(false);
 }
 
 void NotesPage::GRD_SILClick() {
