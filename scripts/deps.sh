@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake pkg-config
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev
   libsodium-dev
   libgsf-1-dev libfreexl-dev
@@ -43,5 +44,15 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
+# The server package would start the machine's own service: users start it when
+# they need it, and the tests run a server of their own.
+policy=/usr/sbin/policy-rc.d
+own_policy=false
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' >"$policy"
+  chmod +x "$policy"
+  own_policy=true
+fi
+trap '$own_policy && rm -f "$policy"' EXIT
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
 configure_firebird

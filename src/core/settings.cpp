@@ -12,6 +12,10 @@
 namespace core {
 namespace {
 
+bool isPort(const QString& text) {
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 const QString kDatabaseSection = QStringLiteral("DB_YOL");
 const QString kDatabaseFolderKey = QStringLiteral("Veri Tabanı Yol");
 const QString kAdminSection = QStringLiteral("DB_YONETICI");
@@ -118,8 +122,9 @@ bool isRemoteFolder(const QString& folder) {
     if (colon < 0) {
         return false;
     }
+    // "host/port:/path" names the server's port.
     const qsizetype slash = folder.indexOf(u'/');
-    if (slash >= 0 && slash < colon) {
+    if (slash >= 0 && slash < colon && !(slash > 0 && isPort(folder.mid(slash + 1, colon - slash - 1)))) {
         return false;
     }
     const bool driveLetter = colon == 1 && folder.front().isLetter();

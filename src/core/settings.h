@@ -42,7 +42,7 @@ RememberedSignIn readRememberedSignIn(const QString& appDir);
 void writeRememberedSignIn(const QString& appDir, bool remember, const QString& company, const QString& user,
                            const QString& password);
 
-// "host:/path" (or "host:C:\path") names a folder on a database server, which is
+// "host:/path" (or "host:C:\path", "host/port:/path") names a folder on a database server, which is
 // never looked at on this machine; a drive letter such as "C:" does not count.
 bool isRemoteFolder(const QString& folder);
 

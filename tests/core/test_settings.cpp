@@ -194,7 +194,9 @@ TEST(DatabasePaths, RecognisesRemoteFolders) {
         {"server:C:\\Veri", true}, {"C:", false},
         {"C:\\Veri", false},       {"C:/Veri", false},
         {"/home/a:b", false},      {"", false},
-        {"veri", false},
+        {"veri", false},           {"127.0.0.1/3051:/srv/fb", true},
+        {"/srv/3051:x", false},    {"veri/fb:x", false},
+        {"/3051:x", false},
     };
     for (const auto& [folder, remote] : cases) {
         SCOPED_TRACE(folder);

@@ -10,12 +10,18 @@ void CompanyTest::SetUp() {
     companyName = folder->addCompany(QStringLiteral("A"), QStringLiteral("Firma A"),
                                      QDateTime(QDate(2024, 9, 5), QTime(9, 5, 7)));
 
-    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folderPath()));
+    firma.IBDatabase.setDatabaseName(address(core::catalogueDatabasePath(folderPath())));
     firma.IBDatabase.setCredentials(kAdmin.user, kAdmin.password);
     firma.IBDatabase.connect();
-    company.Database.setDatabaseName(folder->companyDatabase(QStringLiteral("A")));
+    company.Database.setDatabaseName(address(folder->companyDatabase(QStringLiteral("A"))));
     company.Database.setCredentials(kAdmin.user, kAdmin.password);
     company.Database.connect();
+    if (server) {
+        ASSERT_EQ(
+            readScalar(company.Database, QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS"
+                                                        " WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")),
+            QStringLiteral("TCPv4"));
+    }
 }
 
 void execute(db::Database& database, const QString& sql, const std::vector<QVariant>& values) {

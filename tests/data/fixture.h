@@ -3,6 +3,7 @@
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "data/dbfolder.h"
+#include "fbserver.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -35,10 +36,14 @@ void execute(db::Database& database, const QString& sql, const std::vector<QVari
 QVariant readScalar(db::Database& database, const QString& sql);
 
 // A database folder made for the test with a catalogue and the company "A",
-// both data modules connected to it.
+// both data modules connected to it, through the test's Firebird server when
+// `server` is set before SetUp.
 class CompanyTest : public ::testing::Test {
 protected:
     void SetUp() override;
+
+    // How a connection names a database file of the folder.
+    QString address(const QString& file) const { return server ? server->address(file) : file; }
 
     QString folderPath() const { return dir.filePath(QStringLiteral("veri")); }
     void exec(const QString& sql, const std::vector<QVariant>& values = {}) {
@@ -51,6 +56,7 @@ protected:
     int addNote(int belvorId, const QVariant& kayit, const QString& sonuc, const QVariant& sonraki = {});
     int addPromise(int belvorId, const QVariant& tarih, double tutar);
 
+    const FirebirdServer* server = nullptr;
     QTemporaryDir dir;
     std::optional<data::DatabaseFolder> folder;
     QString companyName;

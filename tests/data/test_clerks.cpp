@@ -50,9 +50,17 @@ void save(data::TFrm_DataModule& m) {
     m.pFIBTransaction1.commitRetaining();
 }
 
-class ClerksTest : public CompanyTest {
+// Run over the company's files directly and through a Firebird server.
+class ClerksTest : public CompanyTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
+        if (GetParam()) {
+            try {
+                server = &FirebirdServer::shared();
+            } catch (const std::exception& e) {
+                FAIL() << e.what();
+            }
+        }
         CompanyTest::SetUp();
         other.Database.setDatabaseName(company.Database.databaseName());
         other.Database.setCredentials(kAdmin.user, kAdmin.password);
@@ -77,7 +85,7 @@ struct Step {
     std::function<void(data::TFrm_DataModule&)> action;
 };
 
-TEST_F(ClerksTest, NotesAndPromisesOfTwoClerksOnOneReceivableBothCommit) {
+TEST_P(ClerksTest, NotesAndPromisesOfTwoClerksOnOneReceivableBothCommit) {
     struct Case {
         const char* name;
         std::vector<Step> steps; // A's card and B's card are open on the receivable throughout
@@ -119,7 +127,7 @@ TEST_F(ClerksTest, NotesAndPromisesOfTwoClerksOnOneReceivableBothCommit) {
 
 // The card's follow-up columns include its own notes before they are saved;
 // the other clerk's list does not see them until then.
-TEST_F(ClerksTest, UnsavedNotesShowOnlyOnTheirOwnCard) {
+TEST_P(ClerksTest, UnsavedNotesShowOnlyOnTheirOwnCard) {
     const int id = addReceivable();
     openCard(company, id);
     note(company, at(6, 9), QStringLiteral("Ödeme sözü verdi"));
@@ -134,7 +142,7 @@ TEST_F(ClerksTest, UnsavedNotesShowOnlyOnTheirOwnCard) {
 
 // A save from a copy read before another clerk's committed change is refused;
 // what the clerk typed stays, and the other change is kept.
-TEST_F(ClerksTest, AnEditOfARowAnotherClerkChangedIsRefused) {
+TEST_P(ClerksTest, AnEditOfARowAnotherClerkChangedIsRefused) {
     struct Case {
         const char* name;
         std::function<void(data::TFrm_DataModule&, int)> open; // A's copy of the row
@@ -195,7 +203,7 @@ TEST_F(ClerksTest, AnEditOfARowAnotherClerkChangedIsRefused) {
 }
 
 // After re-reading, the clerk's edit goes through and keeps the other's change.
-TEST_F(ClerksTest, AfterReReadingTheEditIsSavedOverTheOtherChange) {
+TEST_P(ClerksTest, AfterReReadingTheEditIsSavedOverTheOtherChange) {
     const int id = addReceivable();
     openCard(company, id);
     openCard(other, id);
@@ -212,7 +220,7 @@ TEST_F(ClerksTest, AfterReReadingTheEditIsSavedOverTheOtherChange) {
 
 // While A's change is not yet saved, B's edit of the same row meets Firebird's
 // update conflict; A's change is then saved as made.
-TEST_F(ClerksTest, AnEditOfARowAnotherClerkHoldsMeetsTheUpdateConflict) {
+TEST_P(ClerksTest, AnEditOfARowAnotherClerkHoldsMeetsTheUpdateConflict) {
     const int id = addReceivable();
     openCard(company, id);
     openCard(other, id);
@@ -232,3 +240,8 @@ TEST_F(ClerksTest, AnEditOfARowAnotherClerkHoldsMeetsTheUpdateConflict) {
 }
 
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Clerks, ClerksTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OnServer" : "Local";
+                         });
