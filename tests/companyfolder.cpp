@@ -21,20 +21,24 @@ void connectAsAdmin(db::Database& database, const QString& file) {
     database.connect();
 }
 
-QVariant readCommitted(const QString& file, const QString& sql) {
-    db::Database database;
-    connectAsAdmin(database, file);
+QVariant readScalar(db::Database& database, const QString& sql) {
+    db::Transaction tra(database);
     QVariant value;
     {
-        db::Transaction tra(database);
         db::DataSet ds(tra);
         ds.setSelectSql({sql});
         ds.open();
         if (!ds.isEmpty())
             value = ds.valueAt(0, 0);
-        ds.close();
-        tra.commit();
     }
+    tra.commit();
+    return value;
+}
+
+QVariant readCommitted(const QString& file, const QString& sql) {
+    db::Database database;
+    connectAsAdmin(database, file);
+    const QVariant value = readScalar(database, sql);
     database.disconnect();
     return value;
 }

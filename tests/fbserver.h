@@ -19,7 +19,8 @@ public:
     // The name under which the server opens a database file of this machine.
     QString address(const QString& file) const;
 
-    // One server for the whole test program, started at the first call.
+    // One server for the whole test program, started at the first call. A test
+    // whose SetUp calls it fails with the reason when the server cannot start.
     static const FirebirdServer& shared();
 
 private:
@@ -30,3 +31,8 @@ private:
     QProcess process_;
     int port_ = 0;
 };
+
+// A database file named as a connection opens it: through `server` when there is one.
+inline QString addressOf(const FirebirdServer* server, const QString& file) {
+    return server ? server->address(file) : file;
+}

@@ -33,20 +33,6 @@ void execute(db::Database& database, const QString& sql, const std::vector<QVari
     tra.commit();
 }
 
-QVariant readScalar(db::Database& database, const QString& sql) {
-    db::Transaction tra(database);
-    QVariant value;
-    {
-        db::DataSet ds(tra);
-        ds.setSelectSql({sql});
-        ds.open();
-        if (!ds.isEmpty())
-            value = ds.valueAt(0, 0);
-    }
-    tra.commit();
-    return value;
-}
-
 int CompanyTest::addReceivable(const QVariant& vade, int durumu) {
     const int id = scalar(QStringLiteral("SELECT GEN_ID(GEN_BELVOR_ID, 1) FROM RDB$DATABASE")).toInt();
     exec(QStringLiteral("INSERT INTO BELVOR (ID, KODU, VADE, DURUMU) VALUES (?, ?, ?, ?)"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companyfolder.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "data/dbfolder.h"
@@ -32,8 +33,6 @@ const QStringList kCardById = {QStringLiteral("SELECT BELVOR.*,"),
 
 // Runs one statement in a transaction of its own and commits it.
 void execute(db::Database& database, const QString& sql, const std::vector<QVariant>& values = {});
-// The first column of the first row, read in a transaction of its own.
-QVariant readScalar(db::Database& database, const QString& sql);
 
 // A database folder made for the test with a catalogue and the company "A",
 // both data modules connected to it, through the test's Firebird server when
@@ -43,7 +42,7 @@ protected:
     void SetUp() override;
 
     // How a connection names a database file of the folder.
-    QString address(const QString& file) const { return server ? server->address(file) : file; }
+    QString address(const QString& file) const { return addressOf(server, file); }
 
     QString folderPath() const { return dir.filePath(QStringLiteral("veri")); }
     void exec(const QString& sql, const std::vector<QVariant>& values = {}) {

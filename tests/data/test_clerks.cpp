@@ -54,13 +54,8 @@ void save(data::TFrm_DataModule& m) {
 class ClerksTest : public CompanyTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        if (GetParam()) {
-            try {
-                server = &FirebirdServer::shared();
-            } catch (const std::exception& e) {
-                FAIL() << e.what();
-            }
-        }
+        if (GetParam())
+            server = &FirebirdServer::shared();
         CompanyTest::SetUp();
         other.Database.setDatabaseName(company.Database.databaseName());
         other.Database.setCredentials(kAdmin.user, kAdmin.password);

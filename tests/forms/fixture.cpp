@@ -25,7 +25,7 @@ void WindowTest::SetUp() {
          QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI, YONETICI)"
                         " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'veli', ?, 'Veli Can', 'False')"),
          {kVeliPassword});
-    core::writeDatabaseSettings(appDir(), folderPath());
+    core::writeDatabaseSettings(appDir(), address(folderPath()));
 
     saved = platform::desktop();
     platform::desktop() = {
@@ -79,10 +79,10 @@ void WindowTest::connectCompanyA() {
     modules.firma.reset();
     modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
     modules.company = std::make_unique<data::TFrm_DataModule>();
-    connectAsAdmin(modules.firma->IBDatabase, core::catalogueDatabasePath(folderPath()));
+    connectAsAdmin(modules.firma->IBDatabase, address(core::catalogueDatabasePath(folderPath())));
     db::DataSet& users = modules.firma->Tbl_Kullanicilar;
     users.open();
     ASSERT_TRUE(users.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali")));
     modules.firma->currentUser.take(users);
-    connectAsAdmin(modules.company->Database, companyA);
+    connectAsAdmin(modules.company->Database, address(companyA));
 }

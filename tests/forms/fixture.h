@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dbfolder.h"
+#include "fbserver.h"
 #include "forms/signin/giris.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
@@ -42,6 +43,11 @@ protected:
 
     // Connects the data modules as a sign-in of "ali" to company "A" would.
     void connectCompanyA();
+    // How the program names a database file of the folder: through the test's
+    // Firebird server when `server` is set before SetUp.
+    QString address(const QString& file) const { return addressOf(server, file); }
+
+    const FirebirdServer* server = nullptr;
 
     QTemporaryDir dir;
     std::optional<data::DatabaseFolder> folder;
