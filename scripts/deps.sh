@@ -55,4 +55,12 @@ if [ ! -e "$policy" ]; then
 fi
 trap '$own_policy && rm -f "$policy"' EXIT
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Nor does it start at boot: a machine that serves the folder enables it itself.
+if [[ " ${missing[*]} " == *" firebird3.0-server "* ]]; then
+  if command -v systemctl >/dev/null; then
+    systemctl disable firebird3.0.service
+  else
+    update-rc.d firebird3.0 disable
+  fi
+fi
 configure_firebird
