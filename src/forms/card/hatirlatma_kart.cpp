@@ -78,18 +78,9 @@ void TFrm_Hatirlatma_Kart::buildLayout() {
     cxDBLabel1->setObjectName(QStringLiteral("cxDBLabel1"));
     cxDBLabel1->setAccessibleName(QStringLiteral("Kullanıcı"));
     cxDBLabel1->bind(notes, QStringLiteral("KULLANICI"));
-    const auto button = [](const QString& caption, const char* name) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(QLatin1String(name));
-        b->setAccessibleName(widgets::accessibleText(caption));
-        b->setFixedSize(75, 25);
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-        return b;
-    };
-    cxButton8 = button(QStringLiteral("Tamam"), "cxButton8");
+    cxButton8 = plainButton(QStringLiteral("Tamam"), "cxButton8", 75);
     onClick(cxButton8, [this] { cxButton8Click(); });
-    cxButton9 = button(QStringLiteral("İptal"), "cxButton9");
+    cxButton9 = plainButton(QStringLiteral("İptal"), "cxButton9", 75);
     connect(cxButton9, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* strip = new QWidget;

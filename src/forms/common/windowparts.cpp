@@ -44,13 +44,18 @@ QLabel* labelFor(const QString& caption, QWidget* editor) {
     return label;
 }
 
-QPushButton* commandButton(const QString& caption, const char* name, int width, int height) {
+QPushButton* plainButton(const QString& caption, const char* name, int width, int height) {
     auto* button = new QPushButton(caption);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(widgets::accessibleText(caption));
     button->setFixedSize(width, height);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
+    return button;
+}
+
+QPushButton* commandButton(const QString& caption, const char* name, int width, int height) {
+    QPushButton* button = plainButton(caption, name, width, height);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);

@@ -31,7 +31,9 @@ void centreOverMainWindow(QWidget* window);
 // A label for an editor: the editor takes its accessible name from it.
 QLabel* labelFor(const QString& caption, QWidget* editor);
 
-// A bold command button with the hand cursor.
+// A button with the hand cursor that answers no Enter by itself, named for screen readers.
+QPushButton* plainButton(const QString& caption, const char* name, int width, int height = 25);
+// The same in bold, as the command bars have them.
 QPushButton* commandButton(const QString& caption, const char* name, int width, int height = 25);
 
 // A bar of command buttons in a colour of its own; the buttons go into `commands`.

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/ui/maker.h"
 #include "platform/componenttexts.h"
@@ -43,17 +44,6 @@ QLabel* plainLabel(const QString& text) {
     auto* label = new QLabel(text);
     label->setAccessibleName(widgets::accessibleText(text));
     return label;
-}
-
-QPushButton* button(const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAccessibleName(widgets::accessibleText(caption));
-    b->setFixedSize(75, 25);
-    b->setCursor(Qt::PointingHandCursor);
-    // Neither button answers Enter by itself; the key rules below decide.
-    b->setAutoDefault(false);
-    return b;
 }
 
 bool isEnter(int key) {
@@ -160,8 +150,9 @@ void TFrm_Giris::buildLayout() {
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
 
-    cxButton1 = button(QStringLiteral("&Tamam"), "cxButton1");
-    cxButton2 = button(QStringLiteral("İ&ptal"), "cxButton2");
+    // Neither button answers Enter by itself; the key rules below decide.
+    cxButton1 = plainButton(QStringLiteral("&Tamam"), "cxButton1", 75);
+    cxButton2 = plainButton(QStringLiteral("İ&ptal"), "cxButton2", 75);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cxButton1);
