@@ -1,13 +1,17 @@
-// Opens the list, the card and the note card on made-up data and saves a
+// Opens the list, the card, the note card, the import dialog and the
+// definitions windows on made-up data and saves a
 // picture of the screen with each, for a person to look at:
 //   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
 #include "companyfolder.h"
 #include "core/settings.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "forms/admin/firma.h"
+#include "forms/admin/kullanici.h"
 #include "forms/card/cari_kart.h"
 #include "forms/card/hatirlatma_kart.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/import/cariexcel.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/signin/giris.h"
@@ -95,6 +99,22 @@ int main(int argc, char** argv) {
                   child<QPushButton>(card, "cxButton2")->click();
                   save(out + QStringLiteral("/promises.png"));
                   child<QPushButton>(card, "cxButton8")->click();
+              });
+    // The import dialog and both definitions windows, each closed as a clerk closes it.
+    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
+              [&] {
+                  save(out + QStringLiteral("/import.png"));
+                  forms::Frm_Cari_Excel->reject();
+              });
+    whileOpen([&] { forms::ShowCompanyDefinitions(appDir); },
+              [&] {
+                  save(out + QStringLiteral("/companies.png"));
+                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton4")->click();
+              });
+    whileOpen([&] { forms::ShowUserDefinitions(); },
+              [&] {
+                  save(out + QStringLiteral("/users.png"));
+                  child<QPushButton>(forms::Frm_Kullanici, "cxButton4")->click();
               });
     delete forms::FRMANAFORM;
     return 0;
