@@ -1,5 +1,6 @@
 #include "io/workbookreader.h"
 
+#include "io/biff.h"
 #include "io/excelerrors.h"
 #include "io/numberformat.h"
 
@@ -21,28 +22,7 @@ namespace io {
 
 namespace {
 
-constexpr int kXlsRows = 65'536;
-constexpr int kXlsColumns = 256;
-
-enum Record : quint16 {
-    kBof = 0x0809,
-    kEof = 0x000A,
-    kContinue = 0x003C,
-    kFilePass = 0x002F,
-    kDateMode = 0x0022,
-    kFormat = 0x041E,
-    kXf = 0x00E0,
-    kBoundSheet = 0x0085,
-    kSst = 0x00FC,
-    kNumber = 0x0203,
-    kRk = 0x027E,
-    kMulRk = 0x00BD,
-    kLabel = 0x0204,
-    kLabelSst = 0x00FD,
-    kBoolErr = 0x0205,
-    kFormula = 0x0006,
-    kString = 0x0207,
-};
+using namespace biff;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("io", text);
@@ -308,7 +288,7 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
             continue;
         const int row = u16(data, 0), column = u16(data, 2);
         const quint16 xf = u16(data, 4);
-        if (column >= kXlsColumns)
+        if (column >= biff::kColumns)
             continue; // no cell of the format
         switch (type) {
         case kNumber:
@@ -318,7 +298,7 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
             sheet.set(row, column, g.number(xf, rkValue(u32(data, 6))));
             break;
         case kMulRk:
-            for (qsizetype at = 4, c = column; at + 6 <= data.size() - 2 && c < kXlsColumns; at += 6, ++c)
+            for (qsizetype at = 4, c = column; at + 6 <= data.size() - 2 && c < biff::kColumns; at += 6, ++c)
                 sheet.set(row, static_cast<int>(c), g.number(u16(data, at), rkValue(u32(data, at + 2))));
             break;
         case kLabelSst: {
@@ -357,7 +337,7 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
 std::unique_ptr<Worksheet> readXls(QIODevice& device) {
     Stream stream(workbookStream(device.readAll()));
     const Globals globals = readGlobals(stream);
-    auto sheet = std::make_unique<Worksheet>(kXlsRows, kXlsColumns);
+    auto sheet = std::make_unique<Worksheet>(biff::kRows, biff::kColumns);
     readSheet(stream, globals, *sheet);
     return sheet;
 }

@@ -1,5 +1,6 @@
 #include "io/xlsworkbook.h"
 
+#include "io/biff.h"
 #include "io/excelerrors.h"
 #include "io/gsfdevice.h"
 
@@ -17,30 +18,9 @@ namespace io {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "records are written as they lie in memory");
+using namespace biff;
 
-enum Record : quint16 {
-    kBof = 0x0809,
-    kEof = 0x000A,
-    kCodepage = 0x0042,
-    kWindow1 = 0x003D,
-    kDateMode = 0x0022,
-    kFont = 0x0031,
-    kFormat = 0x041E,
-    kXf = 0x00E0,
-    kStyle = 0x0293,
-    kBoundSheet = 0x0085,
-    kSst = 0x00FC,
-    kContinue = 0x003C,
-    kExtSst = 0x00FF,
-    kColInfo = 0x007D,
-    kDimensions = 0x0200,
-    kRow = 0x0208,
-    kLabelSst = 0x00FD,
-    kNumber = 0x0203,
-    kBoolErr = 0x0205,
-    kWindow2 = 0x023E,
-};
+static_assert(std::endian::native == std::endian::little, "records are written as they lie in memory");
 
 constexpr size_t kMaxRecord = 8224; // data bytes of one record
 constexpr int kRowBlock = 32;       // rows whose ROW records go before their cells

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/biff.h"
 #include "io/workbookformat.h"
 
 namespace io {
@@ -9,6 +10,6 @@ namespace io {
 bool writeXls(const Table& table, QIODevice& device, const Progress& progress);
 
 // Data rows on one sheet, under its header row.
-inline constexpr int kXlsRowsPerSheet = 65'535;
+inline constexpr int kXlsRowsPerSheet = biff::kRows - 1;
 
 } // namespace io
