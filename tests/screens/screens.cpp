@@ -1,6 +1,7 @@
 // Opens the list, the card, the note card, the import dialog and the
 // definitions windows on made-up data and saves a
-// picture of the screen with each, for a person to look at:
+// picture of the screen with each, for a person to look at, and the card's
+// statement of account as statement.pdf (pdftoppm makes pictures of its pages):
 //   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
 #include "companyfolder.h"
 #include "core/settings.h"
