@@ -24,9 +24,6 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dataSet_(dataSet) {
     setObjectName(QLatin1String(design.name));
     setWindowTitle(design.caption);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    setFont(tahoma);
 
     cxGrid1 = new widgets::GridView(QStringLiteral("cxGrid1DBTableView1"));
     cxGrid1->setAccessibleName(design.listTab);
