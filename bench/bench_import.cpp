@@ -62,7 +62,9 @@ QString writeScript(const QString& path, const QString& database, int rows) {
                       .arg(database, kAdmin.user, kAdmin.password);
     for (int r = 0; r < rows; ++r) {
         const auto text = [&](int c) { return table.cell(r, c).text; };
-        const auto date = [&](int c) { return table.cell(r, c).toDateTime().date().toString(Qt::ISODate); };
+        const auto date = [&](int c) {
+            return io::fromExcelSerial(table.cell(r, c).number).date().toString(Qt::ISODate);
+        };
         sql += QStringLiteral(
                    "INSERT INTO BELVOR (ID, ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
                    "EVRAK_TURU, KULLANICI) VALUES (NEXT VALUE FOR GEN_BELVOR_ID, '%1', '%2', '%3', %4, "
@@ -160,17 +162,8 @@ Timing isqlRuns(const QString& company, const QString& script) {
     return {median(wall), median(cpu)};
 }
 
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
 QString seconds(const Timing& t) {
     return QStringLiteral("%1 (%2) s").arg(t.cpu, 0, 'f', 2).arg(t.wall, 0, 'f', 2);
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
 }
 
 } // namespace

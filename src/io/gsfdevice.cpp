@@ -81,7 +81,6 @@ bool deviceFailed(GsfOutput* output) {
 
 bool readMember(GsfInput* input, qint64 cap, const QString& name, QByteArray& out) {
     constexpr qint64 kPiece = 1 << 20;
-    out.clear();
     if (gsf_input_size(input) > cap)
         throw WorkbookError(
             QCoreApplication::translate("io", "Çalışma kitabının \"%1\" bölümü %2 MB'tan büyük.")

@@ -26,7 +26,7 @@ inline constexpr qint64 kMaxMemberBytes = qint64(256) << 20;
 // The bytes of a container's member, read by pieces as they really come and
 // never more than `cap`: a member that declares more is refused with a
 // WorkbookError naming it (`name`), without reading. False when the member
-// ends before the size it declares.
+// ends before the size it declares. The bytes go after what `out` holds.
 bool readMember(GsfInput* input, qint64 cap, const QString& name, QByteArray& out);
 
 struct Unref {

@@ -160,9 +160,7 @@ void readTable(QXmlStreamReader& xml, Worksheet& sheet) {
         }
         if (!cells.empty()) {
             sheet.checkPlace(row + rows - 1, 0);
-            qint64 kept = 0;
-            while (kept < rows && sheet.wants(static_cast<int>(row + kept), cells.front().first))
-                ++kept;
+            const qint64 kept = sheet.wantedRows(row, rows);
             sheet.checkRoom(kept * static_cast<qint64>(cells.size()));
             for (qint64 r = row; r < row + kept; ++r)
                 for (const auto& [c, cell] : cells)

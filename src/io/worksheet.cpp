@@ -40,10 +40,18 @@ Worksheet::Worksheet(int maxRows, int maxColumns, CellSelection wanted)
 }
 
 Cell Worksheet::cell(int row, int column) const {
-    const auto r = std::lower_bound(rows_.begin(), rows_.end(), row,
-                                    [](const Row& a, int number) { return a.number < number; });
+    // Callers go row by row: the row asked before, or the next, is tried first.
+    auto r = rows_.begin() + static_cast<qsizetype>(std::min(lastRow_, rows_.size()));
+    if (r == rows_.end() || r->number != row) {
+        const auto next = r == rows_.end() ? r : r + 1;
+        r = next != rows_.end() && next->number == row
+                ? next
+                : std::lower_bound(rows_.begin(), rows_.end(), row,
+                                   [](const Row& a, int number) { return a.number < number; });
+    }
     if (r == rows_.end() || r->number != row)
         return {};
+    lastRow_ = static_cast<size_t>(r - rows_.begin());
     const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column,
                                     [](const auto& a, int number) { return a.first < number; });
     return c != r->cells.end() && c->first == column ? c->second : Cell{};
@@ -65,6 +73,10 @@ void Worksheet::checkPlace(qint64 row, qint64 column) const {
 bool Worksheet::wants(int row, int column) const {
     return row >= 0 && column >= 0 && row < wanted_.rowEnd &&
            (!wanted_.columns || std::binary_search(wanted_.columns->begin(), wanted_.columns->end(), column));
+}
+
+qint64 Worksheet::wantedRows(qint64 first, qint64 count) const {
+    return std::clamp<qint64>(wanted_.rowEnd - first, 0, count);
 }
 
 std::vector<int> Worksheet::wantedColumns(int first, qint64 count) const {

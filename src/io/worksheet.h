@@ -43,6 +43,8 @@ public:
     void checkPlace(qint64 row, qint64 column) const;
     // Whether set() would keep a cell there.
     bool wants(int row, int column) const;
+    // How many of `count` rows from `first` are kept.
+    qint64 wantedRows(qint64 first, qint64 count) const;
     // The kept columns among `count` from `first`, in order.
     std::vector<int> wantedColumns(int first, qint64 count) const;
     // Throws WorkbookError when `more` cells would not fit in kMaxCells.
@@ -63,7 +65,8 @@ private:
     CellSelection wanted_;
     int columns_ = 0;
     qint64 cells_ = 0;
-    std::vector<Row> rows_; // by number
+    std::vector<Row> rows_;      // by number
+    mutable size_t lastRow_ = 0; // where cell() found its row last
 };
 
 // "C12" for row 11 and column 2, as Excel names a cell.

@@ -66,7 +66,12 @@ QByteArray ZipArchive::head(const QString& path, qsizetype count) const {
 QByteArray ZipArchive::read(const QString& path) const {
     const GPtr<GsfInput> input(open(path));
     QByteArray out;
-    if (input && !readMember(input.get(), kMaxMemberBytes, path, out))
+    if (!input)
+        return out;
+    // Room for the size declared is address space until written; growing
+    // the XML piece by piece would copy it.
+    out.reserve(static_cast<qsizetype>(std::min<gsf_off_t>(gsf_input_size(input.get()), kMaxMemberBytes)));
+    if (!readMember(input.get(), kMaxMemberBytes, path, out))
         zipDamaged();
     return out;
 }
