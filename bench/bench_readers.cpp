@@ -3,6 +3,7 @@
 // import reads them (eight columns); then a 100,000-row workbook of each
 // written format read and its eight columns taken as text, as the import
 // does. Peak memory is the process's resident peak during each reading.
+#include "importrows.h"
 #include "measure.h"
 
 #include "io/celltext.h"
@@ -46,18 +47,9 @@ void hostile(const QString& path, const io::CellSelection& wanted, const QString
 }
 
 QString writeRows(const QString& path, io::WriteWorkbook write) {
-    io::CellTable table(std::vector<io::Column>(8));
-    for (int r = 0; r < kRows; ++r)
-        table.addRow({io::Cell::ofText(QStringLiteral("Aktarılan Müşteri Şti. %1").arg(r)),
-                      io::Cell::ofText(QStringLiteral("AK%1").arg(r, 6, 10, QLatin1Char('0'))),
-                      io::Cell::ofText(QStringLiteral("0532 %1").arg(1000000 + r)),
-                      io::Cell::ofNumber(100 + r * 0.25), io::Cell::ofText(QStringLiteral("E-%1").arg(r)),
-                      io::Cell::ofDate(QDate(2024, 1, 1).addDays(r % 300)),
-                      io::Cell::ofDate(QDate(2024, 6, 1).addDays(r % 200)),
-                      io::Cell::ofText(QStringLiteral("Fatura"))});
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    write(table, file, {});
+    write(importRows(kRows), file, {});
     return path;
 }
 
@@ -67,7 +59,7 @@ void bigWorkbook(const QString& path) {
         resetPeak();
         const auto sheet = io::readWorkbookFile(path, importColumns());
         qsizetype characters = 0;
-        for (int r = 1; r <= kRows; ++r)
+        for (int r = 1; r <= kRows; ++r) // row 1 holds the captions
             for (int c = 0; c < 8; ++c)
                 characters += io::cellText(sheet->cell(r, c)).size();
         peak = std::max(peak, peakMegabytes());
