@@ -106,6 +106,17 @@ TEST_P(OwnWorkbook, ReadsBackAsWrittenWithTheCaptionsAsRowOne) {
     EXPECT_EQ(sheet->cell(1'000'000, 200).type, Cell::Type::Empty);
 }
 
+TEST_P(OwnWorkbook, OnlyTheWantedColumnsOfTheWantedRowsAreKept) {
+    const QString path =
+        written(format(GetParam()), sample(), QStringLiteral("some.") + QLatin1String(GetParam()));
+    const auto sheet = io::readWorkbookFile(path, {std::vector<int>{4, 0, 200}, 2});
+    EXPECT_EQ(sheet->cell(0, 0).text, QStringLiteral("Adı"));
+    EXPECT_EQ(sheet->cell(1, 4), Cell::ofDateTime(QDateTime(QDate(2011, 1, 2), QTime(9, 8, 7))));
+    for (const auto& [row, column] : {std::pair(0, 1), std::pair(1, 1), std::pair(1, 5), std::pair(2, 4)})
+        EXPECT_EQ(sheet->cell(row, column).type, Cell::Type::Empty) << row << "," << column;
+    EXPECT_EQ(std::pair(sheet->rowCount(), sheet->columnCount()), std::pair(2, 5));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, OwnWorkbook, ::testing::Values("xls", "xlsx"));
 
 TEST(OwnWorkbookLimits, FormatLimitsAreTheFileFormats) {
