@@ -4,6 +4,7 @@
 // inserts from a script in one transaction; and the time per row at 1,000
 // and at 10,000 rows.
 #include "companies.h"
+#include "importrows.h"
 #include "measure.h"
 
 #include "core/cp1254.h"
@@ -31,38 +32,23 @@ const int kBig = 100000;
 const int kSmall = 1000;
 const int kRuns = 3;
 
-// The rows of the workbook under its header row: every column a field of the mapping.
-io::CellTable sheetRows(int count) {
-    std::vector<io::Column> columns;
-    for (const char* caption : {"Adı", "Kod", "Cep", "Tutar", "Evrak No", "Evrak Tarihi", "Vade", "Tür"})
-        columns.push_back({QString::fromUtf8(caption), 60, {}});
-    io::CellTable table(columns);
-    for (int r = 0; r < count; ++r)
-        table.addRow({io::Cell::ofText(QStringLiteral("Aktarılan Müşteri Şti. %1").arg(r)),
-                      io::Cell::ofText(QStringLiteral("AK%1").arg(r, 6, 10, QLatin1Char('0'))),
-                      io::Cell::ofText(QStringLiteral("0532 %1").arg(1000000 + r)),
-                      io::Cell::ofNumber(100 + r * 0.25), io::Cell::ofText(QStringLiteral("E-%1").arg(r)),
-                      io::Cell::ofDate(QDate(2024, 1, 1).addDays(r % 300)),
-                      io::Cell::ofDate(QDate(2024, 6, 1).addDays(r % 200)),
-                      io::Cell::ofText(QStringLiteral("Fatura"))});
-    return table;
-}
-
 QString writeWorkbook(const QString& path, int rows) {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    io::writeXls(sheetRows(rows), file, {});
+    io::writeXls(importRows(rows), file, {});
     return path;
 }
 
 // The same rows as isql statements in one transaction, in the code page of the database.
 QString writeScript(const QString& path, const QString& database, int rows) {
-    const io::CellTable table = sheetRows(rows);
+    const io::CellTable table = importRows(rows);
     QString sql = QStringLiteral("CONNECT '%1' USER '%2' PASSWORD '%3';\nSET AUTODDL OFF;\n")
                       .arg(database, kAdmin.user, kAdmin.password);
     for (int r = 0; r < rows; ++r) {
         const auto text = [&](int c) { return table.cell(r, c).text; };
-        const auto date = [&](int c) { return table.cell(r, c).toDateTime().date().toString(Qt::ISODate); };
+        const auto date = [&](int c) {
+            return io::fromExcelSerial(table.cell(r, c).number).date().toString(Qt::ISODate);
+        };
         sql += QStringLiteral(
                    "INSERT INTO BELVOR (ID, ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
                    "EVRAK_TURU, KULLANICI) VALUES (NEXT VALUE FOR GEN_BELVOR_ID, '%1', '%2', '%3', %4, "
@@ -160,17 +146,8 @@ Timing isqlRuns(const QString& company, const QString& script) {
     return {median(wall), median(cpu)};
 }
 
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
 QString seconds(const Timing& t) {
     return QStringLiteral("%1 (%2) s").arg(t.cpu, 0, 'f', 2).arg(t.wall, 0, 'f', 2);
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
 }
 
 } // namespace

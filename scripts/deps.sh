@@ -14,6 +14,10 @@ packages=(
   xvfb xauth x11-apps
   fonts-dejavu-core
 )
+# The readers' fuzz targets (tests/fuzz/run.sh, which passes --fuzz) need clang's libFuzzer.
+if [ "${1:-}" = --fuzz ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 # Two copies of the program must open the same database files: the embedded
 # engine's default ServerMode (Super) locks a database to one process.

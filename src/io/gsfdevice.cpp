@@ -1,6 +1,11 @@
 #include "io/gsfdevice.h"
 
+#include "io/workbookformat.h"
+
+#include <QCoreApplication>
 #include <QIODevice>
+
+#include <algorithm>
 
 namespace io {
 
@@ -72,6 +77,29 @@ GsfOutput* gsfOutputOn(QIODevice& device) {
 
 bool deviceFailed(GsfOutput* output) {
     return self(output)->failed;
+}
+
+bool readMember(GsfInput* input, qint64 cap, const QString& name, QByteArray& out) {
+    constexpr qint64 kPiece = 1 << 20;
+    if (gsf_input_size(input) > cap)
+        throw WorkbookError(
+            QCoreApplication::translate("io", "Çalışma kitabının \"%1\" bölümü %2 MB'tan büyük.")
+                .arg(name)
+                .arg(cap >> 20)
+                .toStdString());
+    // A zip member whose data ends early still gives the piece it ends in,
+    // its tail left unwritten, and fails only the next read: the last byte
+    // is read alone and the buffer zeroed, which no XML takes.
+    for (qint64 left = gsf_input_remaining(input); left > 0; left = gsf_input_remaining(input)) {
+        const qint64 piece = left > 1 ? std::min(left - 1, kPiece) : 1;
+        const qsizetype at = out.size();
+        out.resize(at + piece, '\0');
+        if (!gsf_input_read(input, static_cast<size_t>(piece), reinterpret_cast<guint8*>(out.data() + at))) {
+            out.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace io

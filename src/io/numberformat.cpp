@@ -27,10 +27,26 @@ bool isDateFormat(int id, const QString& code) {
     return false;
 }
 
-Cell storedNumber(double value, bool dateFormat) {
+Cell storedNumber(double value, bool dateFormat, bool date1904) {
     if (!dateFormat)
         return Cell::ofNumber(value);
+    if (date1904) {
+        // Day 0 of 1904 is day 1462 of 1900's count, which has one day too
+        // many before March 1900.
+        value += 1462;
+        if (value < 61)
+            value -= 1;
+    }
     return {value == std::floor(value) ? Cell::Type::Date : Cell::Type::DateTime, value, {}};
+}
+
+Cell isoDateCell(QStringView text) {
+    QDateTime when = QDateTime::fromString(text.left(19).toString(), Qt::ISODate);
+    if (!when.isValid())
+        when = QDate::fromString(text.left(10).toString(), Qt::ISODate).startOfDay();
+    if (!when.isValid())
+        return {};
+    return when.time() == QTime(0, 0) ? Cell::ofDate(when.date()) : Cell::ofDateTime(when);
 }
 
 } // namespace io

@@ -29,9 +29,10 @@ using Progress = std::function<bool(qint64 done, qint64 total)>;
 // Writes the table to the device. False when progress stopped it, the device
 // then holding part of a workbook; throws WorkbookError when the device fails.
 using WriteWorkbook = bool (*)(const Table& table, QIODevice& device, const Progress& progress);
-// Reads the workbook's first sheet in its sheet order; throws WorkbookError
-// when the device holds no readable workbook of the format.
-using ReadWorkbook = std::unique_ptr<Worksheet> (*)(QIODevice& device);
+// Reads the wanted cells of the workbook's first worksheet in its sheet
+// order; throws WorkbookError when the device holds no readable workbook of
+// the format or the sheet goes past what a reader takes.
+using ReadWorkbook = std::unique_ptr<Worksheet> (*)(QIODevice& device, const CellSelection& wanted);
 
 // A kind of workbook file: how the file dialogs name it, its extension and
 // what we can do with it.

@@ -2,6 +2,7 @@
 
 #include "io/biff.h"
 #include "io/excelerrors.h"
+#include "io/gsfdevice.h"
 #include "io/numberformat.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -38,6 +40,13 @@ quint16 u16(QByteArrayView b, qsizetype at) {
     if (at + 2 > b.size())
         unreadable();
     return static_cast<quint16>(static_cast<quint8>(b[at]) | static_cast<quint8>(b[at + 1]) << 8);
+}
+
+// The record's data from `at` on; the record must be that long.
+QByteArrayView from(QByteArrayView b, qsizetype at) {
+    if (at > b.size())
+        unreadable();
+    return b.sliced(at);
 }
 
 quint32 u32(QByteArrayView b, qsizetype at) {
@@ -76,9 +85,13 @@ public:
     }
     quint16 word() { return static_cast<quint16>(byte() | byte() << 8); }
     quint32 dword() { return word() | static_cast<quint32>(word()) << 16; }
-    void skip(quint32 count) {
-        for (quint32 i = 0; i < count; ++i)
-            byte();
+    void skip(quint64 count) {
+        while (count > 0) {
+            nextPieceIfAtEnd();
+            const auto step = std::min<quint64>(count, static_cast<quint64>(pieces_[piece_].size() - at_));
+            at_ += static_cast<qsizetype>(step);
+            count -= step;
+        }
     }
     QString text(quint16 length, bool wide) {
         QString out;
@@ -114,7 +127,7 @@ QString unicodeString(Pieces& in) {
     const quint16 runs = flags & 0x08 ? in.word() : 0;
     const quint32 extra = flags & 0x04 ? in.dword() : 0;
     QString text = in.text(length, flags & 0x01);
-    in.skip(4u * runs + extra);
+    in.skip(4 * quint64(runs) + extra);
     return text;
 }
 
@@ -157,29 +170,18 @@ QByteArray workbookStream(const QByteArray& file) {
     GsfInput* input =
         gsf_input_memory_new(reinterpret_cast<const guint8*>(file.constData()), file.size(), FALSE);
     GError* error = nullptr;
-    GsfInfile* ole = gsf_infile_msole_new(input, &error);
+    const GPtr<GsfInfile> ole(gsf_infile_msole_new(input, &error));
     g_clear_error(&error);
     g_object_unref(input);
     if (!ole)
         unreadable();
-    GsfInput* stream = gsf_infile_child_by_name(ole, "Workbook");
+    const GPtr<GsfInput> stream(gsf_infile_child_by_name(ole.get(), "Workbook"));
     // A password-protected .xlsx is a compound document around its encrypted package.
-    GsfInput* package = stream ? nullptr : gsf_infile_child_by_name(ole, "EncryptedPackage");
-    const bool encrypted = package != nullptr;
-    if (package)
-        g_object_unref(package);
-    QByteArray out;
-    if (stream) {
-        out.resize(static_cast<qsizetype>(gsf_input_size(stream)));
-        if (!out.isEmpty() &&
-            !gsf_input_read(stream, static_cast<size_t>(out.size()), reinterpret_cast<guint8*>(out.data())))
-            out.clear();
-        g_object_unref(stream);
-    }
-    g_object_unref(ole);
-    if (encrypted)
+    if (!stream && GPtr<GsfInput>(gsf_infile_child_by_name(ole.get(), "EncryptedPackage")))
         throw WorkbookError(tr("Çalışma kitabı parola ile korunuyor.").toStdString());
-    if (out.isEmpty())
+    QByteArray out;
+    if (!stream || !readMember(stream.get(), kMaxMemberBytes, QStringLiteral("Workbook"), out) ||
+        out.isEmpty())
         unreadable();
     return out;
 }
@@ -189,12 +191,13 @@ struct Globals {
     std::vector<QString> strings;
     std::vector<bool> dateXfs;
     bool date1904 = false;
+    // Where the first worksheet and the first visible one begin.
     qsizetype firstSheet = -1;
+    qsizetype firstVisibleSheet = -1;
 
     Cell number(quint16 xf, double value) const {
         const bool date = xf < dateXfs.size() && dateXfs[xf];
-        // 1904 workbooks count days from 1 January 1904.
-        return storedNumber(date && date1904 ? value + 1462 : value, date);
+        return storedNumber(value, date, date1904);
     }
 };
 
@@ -213,7 +216,7 @@ Globals readGlobals(Stream& stream) {
             g.date1904 = u16(data, 0) != 0;
             break;
         case kFormat: {
-            Pieces in({data.sliced(2)});
+            Pieces in({from(data, 2)});
             formats[u16(data, 0)] = unicodeString(in);
             break;
         }
@@ -223,15 +226,20 @@ Globals readGlobals(Stream& stream) {
             break;
         }
         case kBoundSheet:
+            // Worksheets only: charts, macro sheets and modules are passed over.
+            if (u16(data, 4) >> 8 != 0)
+                break;
             if (g.firstSheet < 0)
                 g.firstSheet = u32(data, 0);
+            if (g.firstVisibleSheet < 0 && (data[4] & 0x03) == 0)
+                g.firstVisibleSheet = u32(data, 0);
             break;
         case kSst: {
-            std::vector<QByteArrayView> pieces{data.sliced(8)};
+            // The count is the file's word: strings are kept as they really come.
+            std::vector<QByteArrayView> pieces{from(data, 8)};
             stream.continuations(pieces);
             Pieces in(std::move(pieces));
             const quint32 count = u32(data, 4);
-            g.strings.reserve(count);
             for (quint32 i = 0; i < count; ++i)
                 g.strings.push_back(unicodeString(in));
             break;
@@ -264,7 +272,7 @@ Cell formulaResult(QByteArrayView data, const Globals& g, bool& textFollows) {
 }
 
 void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
-    stream.seek(g.firstSheet);
+    stream.seek(g.firstVisibleSheet >= 0 ? g.firstVisibleSheet : g.firstSheet);
     quint16 type = 0;
     QByteArrayView data;
     if (!stream.next(type, data) || type != kBof)
@@ -309,7 +317,7 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
             break;
         }
         case kLabel: {
-            Pieces in({data.sliced(6)});
+            Pieces in({from(data, 6)});
             sheet.set(row, column, Cell::ofText(unicodeString(in)));
             break;
         }
@@ -334,10 +342,10 @@ void readSheet(Stream& stream, const Globals& g, Worksheet& sheet) {
 
 } // namespace
 
-std::unique_ptr<Worksheet> readXls(QIODevice& device) {
+std::unique_ptr<Worksheet> readXls(QIODevice& device, const CellSelection& wanted) {
     Stream stream(workbookStream(device.readAll()));
     const Globals globals = readGlobals(stream);
-    auto sheet = std::make_unique<Worksheet>(biff::kRows, biff::kColumns);
+    auto sheet = std::make_unique<Worksheet>(biff::kRows, biff::kColumns, wanted);
     readSheet(stream, globals, *sheet);
     return sheet;
 }

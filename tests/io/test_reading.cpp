@@ -1,17 +1,12 @@
 #include "io/celltext.h"
+#include "io/workbookfiles.h"
 #include "io/workbookformat.h"
 #include "io/workbookreader.h"
 #include "io/xlsworkbook.h"
 #include "io/xlsxworkbook.h"
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile-zip.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-
 #include <QBuffer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,71 +17,8 @@ namespace {
 
 using io::Cell;
 
-QTemporaryDir& folder() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString writeFile(const QString& name, const QByteArray& bytes) {
-    const QString path = folder().filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    return path;
-}
-
-// A zip archive of the given members, as .xlsx and .ods files are.
-QString writeZip(const QString& name, const std::vector<std::pair<const char*, QByteArray>>& members) {
-    const QString path = folder().filePath(name);
-    GError* error = nullptr;
-    GsfOutput* file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
-    EXPECT_NE(file, nullptr);
-    GsfOutfile* zip = gsf_outfile_zip_new(file, &error);
-    for (const auto& [member, bytes] : members) {
-        GsfOutput* out = nullptr;
-        // Nested paths as folders, as archivers write them.
-        GsfOutfile* dirOf = zip;
-        std::vector<GsfOutput*> opened;
-        const QList<QByteArray> parts = QByteArray(member).split('/');
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            GsfOutput* d = gsf_outfile_new_child(dirOf, parts[i].constData(), TRUE);
-            opened.push_back(d);
-            dirOf = GSF_OUTFILE(d);
-        }
-        out = gsf_outfile_new_child(dirOf, parts.back().constData(), FALSE);
-        gsf_output_write(out, static_cast<size_t>(bytes.size()),
-                         reinterpret_cast<const guint8*>(bytes.constData()));
-        gsf_output_close(out);
-        g_object_unref(out);
-        for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
-            gsf_output_close(*it);
-            g_object_unref(*it);
-        }
-    }
-    gsf_output_close(GSF_OUTPUT(zip));
-    g_object_unref(zip);
-    g_object_unref(file);
-    return path;
-}
-
-QString written(const io::WorkbookFormat& format, const io::Table& table, const QString& name) {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    EXPECT_TRUE(format.write(table, buffer, {}));
-    return writeFile(name, buffer.data());
-}
-
 const io::WorkbookFormat& format(const char* extension) {
     return *io::formatOfFile(QStringLiteral("x.") + QLatin1String(extension));
-}
-
-std::string errorOf(const QString& path) {
-    try {
-        io::readWorkbookFile(path);
-    } catch (const io::WorkbookError& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 // --- cell text ---------------------------------------------------------------
@@ -174,6 +106,17 @@ TEST_P(OwnWorkbook, ReadsBackAsWrittenWithTheCaptionsAsRowOne) {
     EXPECT_EQ(sheet->cell(1'000'000, 200).type, Cell::Type::Empty);
 }
 
+TEST_P(OwnWorkbook, OnlyTheWantedColumnsOfTheWantedRowsAreKept) {
+    const QString path =
+        written(format(GetParam()), sample(), QStringLiteral("some.") + QLatin1String(GetParam()));
+    const auto sheet = io::readWorkbookFile(path, {std::vector<int>{4, 0, 200}, 2});
+    EXPECT_EQ(sheet->cell(0, 0).text, QStringLiteral("Adı"));
+    EXPECT_EQ(sheet->cell(1, 4), Cell::ofDateTime(QDateTime(QDate(2011, 1, 2), QTime(9, 8, 7))));
+    for (const auto& [row, column] : {std::pair(0, 1), std::pair(1, 1), std::pair(1, 5), std::pair(2, 4)})
+        EXPECT_EQ(sheet->cell(row, column).type, Cell::Type::Empty) << row << "," << column;
+    EXPECT_EQ(std::pair(sheet->rowCount(), sheet->columnCount()), std::pair(2, 5));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, OwnWorkbook, ::testing::Values("xls", "xlsx"));
 
 TEST(OwnWorkbookLimits, FormatLimitsAreTheFileFormats) {
@@ -228,52 +171,6 @@ TEST(XlsReading, TextsOverRecordBoundariesAndManyStringsReadWhole) {
     EXPECT_EQ(sheet->cell(3001, 0).text, QStringLiteral("Müşteri 2999"));
     EXPECT_EQ(io::cellText(sheet->cell(3001, 1)), QStringLiteral("1499,5"));
     EXPECT_EQ(sheet->rowCount(), 3002);
-}
-
-// BIFF8 records as Excel writes them, not as our writer does.
-class Biff {
-public:
-    Biff& record(quint16 type, const QByteArray& data) {
-        put(bytes_, type);
-        put(bytes_, static_cast<quint16>(data.size()));
-        bytes_ += data;
-        return *this;
-    }
-    qsizetype size() const { return bytes_.size(); }
-    const QByteArray& bytes() const { return bytes_; }
-
-    template <typename T> static void put(QByteArray& out, T v) {
-        out.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    template <typename... T> static QByteArray data(T... values) {
-        QByteArray out;
-        (put(out, values), ...);
-        return out;
-    }
-    static QByteArray text(const QString& s) {
-        QByteArray out = data(static_cast<quint16>(s.size()), static_cast<quint8>(1));
-        out.append(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
-        return out;
-    }
-
-private:
-    QByteArray bytes_;
-};
-
-QString oleFile(const QString& name, const QByteArray& stream, const char* streamName = "Workbook") {
-    const QString path = folder().filePath(name);
-    GError* error = nullptr;
-    GsfOutput* file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &error);
-    GsfOutfile* ole = gsf_outfile_msole_new(file);
-    GsfOutput* book = gsf_outfile_new_child(ole, streamName, FALSE);
-    gsf_output_write(book, static_cast<size_t>(stream.size()),
-                     reinterpret_cast<const guint8*>(stream.constData()));
-    gsf_output_close(book);
-    g_object_unref(book);
-    gsf_output_close(GSF_OUTPUT(ole));
-    g_object_unref(ole);
-    g_object_unref(file);
-    return path;
 }
 
 TEST(XlsReading, RkNumbersFormulaResultsAndDatesOf1904Workbooks) {
@@ -348,7 +245,7 @@ TEST(WorkbookContent, WhatCannotBeReadIsAnErrorNamingTheFile) {
     goodX.open(QIODevice::ReadWrite);
     ASSERT_TRUE(format("xlsx").write(sample(), goodX, {}));
     const std::pair<QString, const char*> cases[] = {
-        {folder().filePath(QStringLiteral("missing.xls")), "missing.xls"},
+        {testFolderPath(QStringLiteral("missing.xls")), "missing.xls"},
         {writeFile(QStringLiteral("notes.xls"), "Adı;Tutar\nAli;12\n"), "değil"},
         {writeFile(QStringLiteral("empty.xls"), {}), "değil"},
         {writeFile(QStringLiteral("cut.xls"), good.data().left(700)), "cut.xls"},
@@ -430,18 +327,6 @@ TEST(XlsxReading, FirstSheetInOrderSharedAndInlineStringsFormulaResultsBooleansA
 }
 
 // --- .ods ---------------------------------------------------------------------
-
-QString odsFile(const QString& name, const QByteArray& tables) {
-    return writeZip(
-        name, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-               {"content.xml",
-                "<office:document-content xmlns:office='urn:oasis:names:tc:opendocument:xmlns:office:1.0' "
-                "xmlns:table='urn:oasis:names:tc:opendocument:xmlns:table:1.0' "
-                "xmlns:text='urn:oasis:names:tc:opendocument:xmlns:text:1.0' "
-                "xmlns:calcext='urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0'>"
-                "<office:body><office:spreadsheet>" +
-                    tables + "</office:spreadsheet></office:body></office:document-content>"}});
-}
 
 TEST(OdsReading, FirstSheetWithRepeatsDatesBooleansAndErrors) {
     const QByteArray tables =

@@ -192,7 +192,6 @@ void TFrm_Cari_Excel::cxButton1Click() {
     if (path.isEmpty())
         return;
     BusyCursor busy;
-    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path);
 
     data::ImportMapping mapping;
     const QSpinBox* columns[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,
@@ -201,6 +200,12 @@ void TFrm_Cari_Excel::cxButton1Click() {
         mapping.columns[f] = columns[f]->value();
     mapping.firstRow = cxSpinEdit30->value();
     mapping.lastRow = cxSpinEdit31->value();
+    // Only the mapped columns of the rows up to the last are read.
+    io::CellSelection wanted{std::vector<int>{}, mapping.lastRow};
+    for (const int column : mapping.columns)
+        if (column > 0)
+            wanted.columns->push_back(column - 1);
+    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path, wanted);
 
     // Shown only when the import takes longer than half a second.
     QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, this);
