@@ -39,7 +39,7 @@ QString systemErrorSentence(int code) {
     return {};
 }
 
-QString fileErrorReason(const QFileDevice& file) {
+QString fileErrorReason(const QFileDevice& file, int code) {
     // Qt keeps no error number, only the text it made of it.
     const QString text = file.errorString();
     for (const Sentence& s : kSentences)
@@ -51,7 +51,8 @@ QString fileErrorReason(const QFileDevice& file) {
         return systemErrorSentence(EISDIR);
     if (place.exists() && !place.isWritable())
         return systemErrorSentence(EACCES);
-    return text;
+    const QString sentence = systemErrorSentence(code);
+    return sentence.isEmpty() ? text : sentence;
 }
 
 } // namespace core

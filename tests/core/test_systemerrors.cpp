@@ -45,6 +45,17 @@ TEST(SystemErrors, AFailedFileSaysWhyInTurkishByItsErrorNumber) {
               qt_error_string(EXDEV));
 }
 
+TEST(SystemErrors, WhenQtKeptNoNumberTheOneMetAtTheFailureSpeaks) {
+    QFile unknown(QStringLiteral("/yok/liste.xls"));
+    ASSERT_EQ(unknown.errorString(), QStringLiteral("Unknown error"));
+    EXPECT_EQ(core::fileErrorReason(unknown, EFBIG),
+              QStringLiteral("Dosya, diskin ya da sistemin izin verdiği en büyük boyutu aşıyor."));
+    EXPECT_EQ(core::fileErrorReason(unknown, 0), QStringLiteral("Unknown error"));
+    // Qt's own number wins over the one met later.
+    EXPECT_EQ(core::fileErrorReason(FailedFile(QStringLiteral("/yok/liste.xls"), ENOSPC), ENOENT),
+              QStringLiteral("Diskte yer kalmadı."));
+}
+
 TEST(SystemErrors, WhatASaveMeetsOnDisk) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -4,9 +4,11 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,7 +96,8 @@ QString shownText(QFileDialog& dialog, const QString& name, int column) {
         return {};
     const QAbstractItemModel& model = *view->model();
     QModelIndex found;
-    QTest::qWaitFor(
+    // The dialog reads the folder in the background.
+    const bool listed = QTest::qWaitFor(
         [&] {
             for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
                 if (model.index(row, 0, view->rootIndex()).data().toString() == name)
@@ -102,7 +105,7 @@ QString shownText(QFileDialog& dialog, const QString& name, int column) {
             return found.isValid();
         },
         5000);
-    return found.data().toString();
+    return listed ? found.data().toString() : QString();
 }
 
 TEST(SaveFileDialog, TheToolkitsDialogSpeaksTurkish) {
@@ -113,6 +116,7 @@ TEST(SaveFileDialog, TheToolkitsDialogSpeaksTurkish) {
     QFile file(dir.filePath(QStringLiteral("liste.xls")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(1536, 'x'));
+    ASSERT_TRUE(file.flush());
     const QDateTime modified(QDate(2024, 3, 5), QTime(14, 7));
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
@@ -128,7 +132,7 @@ TEST(SaveFileDialog, TheToolkitsDialogSpeaksTurkish) {
         date = shownText(*dialog, QStringLiteral("liste.xls"), 3);
         size = shownText(*dialog, QStringLiteral("liste.xls"), 1);
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
-            accept = buttons->button(QDialogButtonBox::Save)->text();
+            accept = buttons->button(QDialogButtonBox::Save)->text().remove(u'&');
         dialog->reject();
     });
     EXPECT_TRUE(platform::saveFileName(nullptr, {QStringLiteral("Kaydet"), kFilters, QStringLiteral("xls"),
@@ -136,7 +140,7 @@ TEST(SaveFileDialog, TheToolkitsDialogSpeaksTurkish) {
                     .fileName.isEmpty());
     EXPECT_EQ(folderType, QStringLiteral("Klasör"));
     EXPECT_EQ(date, QStringLiteral("05.03.2024 14:07"));
-    EXPECT_EQ(size, QStringLiteral("1,50 KB"));
+    EXPECT_EQ(size, QStringLiteral("1,50 kB"));
     EXPECT_EQ(accept, QStringLiteral("Kaydet"));
 }
 

@@ -13,6 +13,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace forms {
@@ -52,7 +53,7 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
     const GridSheet sheet(view);
     QSaveFile file(answer.fileName);
     if (!file.open(QIODevice::WriteOnly))
-        fail("QuantumGrid.CantCreateExportOutputFile", file, core::fileErrorReason(file));
+        fail("QuantumGrid.CantCreateExportOutputFile", file, core::fileErrorReason(file, errno));
 
     WaitCursor wait;
     QProgressDialog progress(
@@ -72,9 +73,12 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
             return !progress.wasCanceled();
         });
     } catch (const io::WorkbookError& e) {
-        // The device's reason when it refused, the writer's own words otherwise.
-        const QString reason =
-            file.error() != QFileDevice::NoError ? core::fileErrorReason(file) : QString::fromUtf8(e.what());
+        // Read first: the system's reason for the write that failed.
+        const int code = errno;
+        // The system's reason when there is one, the writer's own words otherwise.
+        QString reason = core::fileErrorReason(file, code);
+        if (reason == file.errorString())
+            reason = QString::fromUtf8(e.what());
         file.cancelWriting();
         fail("GridExport.WorkbookWrite", file, reason);
     }
@@ -83,7 +87,7 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
         return {};
     }
     if (!file.commit())
-        fail("GridExport.WorkbookWrite", file, core::fileErrorReason(file));
+        fail("GridExport.WorkbookWrite", file, core::fileErrorReason(file, errno));
     return answer.fileName;
 }
 
