@@ -80,6 +80,15 @@ protected:
         for (const auto& [name, value] : values)
             editor(name)->setValue(value);
     }
+    // The columns of customers(): name, code, amount and due date, from row 2 to lastRow.
+    void mapCustomers(int lastRow) {
+        set({{"cxSpinEdit1", 1},
+             {"cxSpinEdit2", 2},
+             {"cxSpinEdit4", 4},
+             {"cxSpinEdit19", 7},
+             {"cxSpinEdit30", 2},
+             {"cxSpinEdit31", lastRow}});
+    }
     void importFrom(const QString& path) {
         files.setNextAnswer(path);
         click(control<QPushButton>(dialog, "cxButton1"));
@@ -191,12 +200,7 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
     modal([&] { click(button); },
           [&] {
               dialog = Frm_Cari_Excel;
-              set({{"cxSpinEdit1", 1},
-                   {"cxSpinEdit2", 2},
-                   {"cxSpinEdit4", 4},
-                   {"cxSpinEdit19", 7},
-                   {"cxSpinEdit30", 2},
-                   {"cxSpinEdit31", 4}});
+              mapCustomers(4);
               importFrom(path);
           });
     EXPECT_TRUE(dialog.isNull());
@@ -254,12 +258,7 @@ TEST_F(ImportDialogTest, TheDefaultListShowsTheImportWhichSkipsEmptyRowsAndCount
     modal([&] { click(control<QPushButton>(&page, "cxButton3")); },
           [&] {
               dialog = Frm_Cari_Excel;
-              set({{"cxSpinEdit1", 1},
-                   {"cxSpinEdit2", 2},
-                   {"cxSpinEdit4", 4},
-                   {"cxSpinEdit19", 7},
-                   {"cxSpinEdit30", 2},
-                   {"cxSpinEdit31", 12}});
+              mapCustomers(12);
               importFrom(path);
           });
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
@@ -282,12 +281,7 @@ TEST_F(ImportDialogTest, XlsxOdsAndAnXlsNamedXlsxReadAsTheXlsDoes) {
         exec(companyA, QStringLiteral("DELETE FROM BELVOR WHERE KODU = '007'"));
         before = committed("SELECT COUNT(*) FROM BELVOR").toInt();
         open();
-        set({{"cxSpinEdit1", 1},
-             {"cxSpinEdit2", 2},
-             {"cxSpinEdit4", 4},
-             {"cxSpinEdit19", 7},
-             {"cxSpinEdit30", 2},
-             {"cxSpinEdit31", 3}});
+        mapCustomers(3);
         importFrom(path);
         EXPECT_TRUE(dialog.isNull());
         EXPECT_EQ(

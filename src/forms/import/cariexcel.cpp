@@ -60,6 +60,27 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Reads the workbook and imports its rows under the hourglass, with a progress
+// that shows when the import takes longer than half a second; nullopt when
+// the clerk stopped it.
+std::optional<data::ImportResult> importFile(QWidget* dialog, const QString& path,
+                                             const data::ImportMapping& mapping) {
+    BusyCursor busy;
+    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path);
+    QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, dialog);
+    progress.setWindowTitle(dialog->windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    return data::importReceivables(
+        *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
+            progress.setValue(static_cast<int>(row));
+            return !progress.wasCanceled();
+        });
+}
+
 QLabel* boldLabel(const QString& text, const QColor& color = {}) {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
@@ -195,35 +216,14 @@ void TFrm_Cari_Excel::cxButton1Click() {
     const QString path = platform::openFileName(this, {QString(), fileFilters(), QStringLiteral("xls")});
     if (path.isEmpty())
         return;
-    std::optional<data::ImportResult> result;
-    {
-        BusyCursor busy;
-        const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path);
-
-        data::ImportMapping mapping;
-        const QSpinBox* columns[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,
-                                     cxSpinEdit17, cxSpinEdit18, cxSpinEdit19, cxSpinEdit20};
-        for (size_t f = 0; f < mapping.columns.size(); ++f)
-            mapping.columns[f] = columns[f]->value();
-        mapping.firstRow = cxSpinEdit30->value();
-        mapping.lastRow = cxSpinEdit31->value();
-
-        // Shown only when the import takes longer than half a second.
-        QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, this);
-        progress.setWindowTitle(windowTitle());
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
-        progress.setAutoReset(false);
-        result = data::importReceivables(
-            *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
-                progress.setMaximum(static_cast<int>(total));
-                progress.setLabelText(
-                    QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
-                progress.setValue(static_cast<int>(row));
-                return !progress.wasCanceled();
-            });
-        progress.close();
-    }
+    data::ImportMapping mapping;
+    const QSpinBox* columns[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,
+                                 cxSpinEdit17, cxSpinEdit18, cxSpinEdit19, cxSpinEdit20};
+    for (size_t f = 0; f < mapping.columns.size(); ++f)
+        mapping.columns[f] = columns[f]->value();
+    mapping.firstRow = cxSpinEdit30->value();
+    mapping.lastRow = cxSpinEdit31->value();
+    const std::optional<data::ImportResult> result = importFile(this, path, mapping);
     if (!result)
         return;
     // The clerk reads the message with the normal cursor: the import has ended.
