@@ -12,7 +12,7 @@ packages=(
   fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
-  fonts-wine
+  fonts-dejavu-core
 )
 
 # Two copies of the program must open the same database files: the embedded

@@ -31,6 +31,10 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
             // No window can be closed now: the card's work is undone in the database alone.
             if (forms::Frm_Cari_Kart && modules.company)
                 platform::guarded([&] { modules.company->undoCardWork(); });
+            // Every save of the definitions windows commits at once: what the catalogue holds open was not
+            // saved.
+            if (modules.firma && modules.firma->IBDatabase.connected())
+                platform::guarded([&] { modules.firma->undoUnsavedDefinitions(); });
             disconnect(modules);
         },
     };

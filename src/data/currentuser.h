@@ -20,6 +20,7 @@ public:
     void reread(db::DataSet& users);
 
     bool known() const { return id_.isValid(); }
+    const QVariant& id() const { return id_; }
     const QString& fullName() const { return fullName_; }
 
 private:

@@ -102,6 +102,36 @@ void TFrm_DataModule_Firma::replacePlainPassword(const QString& typed) {
     }
 }
 
+QVariantList TFrm_DataModule_Firma::companiesWithCode(const QString& code) {
+    db::DataSet companies(IBTransaction);
+    companies.setSelectSql(
+        {QStringLiteral("SELECT ID, FIRMA_KODU FROM FIRMA_TANIM WHERE FIRMA_KODU = :KOD")});
+    companies.setParam(QStringLiteral("KOD"), code);
+    companies.open();
+    QVariantList ids;
+    // The database's equality passes over trailing blanks; the sign-in does not.
+    for (bool more = companies.moveTo(0); more; more = companies.next())
+        if (companies.text(QStringLiteral("FIRMA_KODU")) == code)
+            ids << companies.value(QStringLiteral("ID"));
+    return ids;
+}
+
+void TFrm_DataModule_Firma::deleteUser(db::DataSet& users) {
+    try {
+        users.remove();
+        IBTransaction.commitRetaining();
+    } catch (...) {
+        IBTransaction.rollbackRetaining();
+        throw;
+    }
+}
+
+void TFrm_DataModule_Firma::undoUnsavedDefinitions() {
+    Tbl_Firma_Tanim.cancelIfEditing();
+    Tbl_Kullanici.cancelIfEditing();
+    IBTransaction.rollbackRetaining();
+}
+
 bool TFrm_DataModule_Firma::checkPassword(const db::DataSet& users, const QString& typed) {
     return core::verifyPassword(users.text(QStringLiteral("SIFRE")), typed);
 }

@@ -24,6 +24,16 @@ public:
     // and commits. On failure nothing of it stays pending.
     void replacePlainPassword(const QString& typed);
 
+    // The companies whose code is `code`, told apart as the sign-in tells them
+    // (the whole text, exactly, letter case included): their IDs in the order
+    // the catalogue returns them, as this connection's transaction sees them.
+    QVariantList companiesWithCode(const QString& code);
+    // Deletes the current row of `users` and commits at once; on failure
+    // nothing of it stays pending.
+    void deleteUser(db::DataSet& users);
+    // Takes back what the definitions windows posted and nobody saved.
+    void undoUnsavedDefinitions();
+
     db::Database IBDatabase;
     db::Transaction IBTransaction{IBDatabase};
     db::DataSet Tbl_Firma_Tanim{IBTransaction};

@@ -133,6 +133,9 @@ QString DatabaseFolder::addCompany(const QString& code, const QString& title, co
 
     TFrm_DataModule_Firma module;
     connect(module, *this);
+    // The sign-in finds a company by its code: a second company with it could never be opened.
+    if (!module.companiesWithCode(code).isEmpty())
+        fail(QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor.").arg(code));
     const QString name = makeCompanyDatabase(now);
     try {
         db::DataSet& firms = module.Tbl_Firma_Tanim;

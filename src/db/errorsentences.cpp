@@ -24,6 +24,14 @@ const Sentence kSentences[] = {
     {{isc_no_priv, isc_login},
      {EACCES, EPERM, EROFS},
      "Bu işlem için izin yok: veritabanı dosyasına ya da kayda erişim yetkisi verilmemiş."},
+    {{isc_foreign_key_references_present},
+     {},
+     "Bu kaydın başka bir kullanıcının açık işlemde olan notları/ödeme sözleri var; o kullanıcı kartını "
+     "kaydedip ya da iptal edip kapattıktan sonra silmeyi yeniden deneyin."},
+    {{isc_foreign_key_target_doesnt_exist},
+     {},
+     "Bu kayıt başka bir kullanıcı tarafından silinmiş ya da silinmek üzere; ona not ya da ödeme sözü "
+     "eklenemez. Kartı iptal edip kapatın."},
     {{isc_update_conflict, isc_lock_conflict, isc_deadlock},
      {},
      "Kayıt bu arada başka bir kullanıcı tarafından değiştirilmiş ya da kilitlenmiş. "

@@ -26,23 +26,19 @@ QPalette silverPalette() {
     return palette;
 }
 
-// The windows are laid out for Tahoma 8 point. Debian's fonts-wine ships a
-// font with its metrics outside fontconfig's folders.
-constexpr const char* kTahomaFiles[] = {"/usr/share/wine/fonts/tahoma.ttf",
-                                        "/usr/share/wine/fonts/tahomabd.ttf"};
-// How wide Tahoma 8 point sets this sample, in pixels at 96 dots an inch.
+// The windows are laid out for Tahoma 8 point. The Tahoma that comes with
+// Wine draws "İ" as a bare stem with a gap after it and sets the marks of
+// "Ö", "Ü" and "Ğ" above its line, where captions cut them off. DejaVu Sans
+// draws Turkish whole within its line; set no wider than Tahoma, it keeps the
+// designed widths.
 constexpr auto kSample = "Ödeme Sözü Tutarı 05.03.2024 Müşteri Kodu";
+// How wide Tahoma 8 point sets the sample, in pixels at 96 dots an inch.
 constexpr qreal kTahomaSampleWidth = 216.7;
 
 QFont layoutFont() {
-    const QString tahoma = QStringLiteral("Tahoma");
-    if (!QFontDatabase::hasFamily(tahoma))
-        for (const char* file : kTahomaFiles)
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    if (QFontDatabase::hasFamily(tahoma))
-        return QFont(tahoma, 8);
-    // Without Tahoma the design widths hold when the stand-in sets text no wider.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    const QString dejaVu = QStringLiteral("DejaVu Sans");
+    QFont font = QFontDatabase::hasFamily(dejaVu) ? QFont(dejaVu)
+                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     for (qreal size = 8; size > 5; size -= 0.25) {
         font.setPointSizeF(size);
         if (QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(kSample)) <= kTahomaSampleWidth)

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 
 #include <algorithm>
 #include <stdexcept>
@@ -52,11 +53,21 @@ QFont arial(double points, bool bold = false) {
     return font;
 }
 
-// Lines from first to end, with the summary after them on the last page.
+// Lines from first to end, with the summary after them on the last page. A
+// page after the first starts with the line carried over.
 struct Page {
     std::size_t first = 0;
     std::size_t end = 0;
 };
+
+// A header line: its fields after the label, or nothing when all are empty.
+QString headerLine(const QString& label, const QStringList& fields, const QString& separator) {
+    QStringList filled;
+    for (const QString& field : fields)
+        if (!field.trimmed().isEmpty())
+            filled << field;
+    return filled.isEmpty() ? QString() : label + filled.join(separator);
+}
 
 class StatementPrinter {
 public:
@@ -74,14 +85,22 @@ public:
             throw std::runtime_error("Yazıcıya ya da dosyaya yazılamıyor.");
         painter_ = &painter;
         const std::vector<Kurus> balances = runningBalances(statement_.lines);
+        Totals carried;
         for (std::size_t n = 0; n < pages_.size(); ++n) {
-            if (n > 0)
-                device_.newPage();
-            paintHeader();
             double y = kHeaderHeight;
+            if (n > 0) {
+                device_.newPage();
+                paintCarried(carried, y);
+                y += kLineHeight;
+            }
+            paintHeader();
             for (std::size_t i = pages_[n].first; i < pages_[n].end; ++i) {
-                paintLine(statement_.lines[i], balances[i], y, heights_[i]);
+                const Movement& line = statement_.lines[i];
+                paintLine(line, balances[i], y, heights_[i]);
                 y += heights_[i];
+                carried.borc += line.borc;
+                carried.belvor += line.belvor;
+                carried.bakiye = balances[i];
             }
             if (n + 1 == pages_.size())
                 paintSummary(y);
@@ -107,7 +126,7 @@ private:
                 height = std::max(height, box.height() / dotsPerMm_ + 2 * textTop_);
             }
             // A line taller than a page is cut at the page's end.
-            heights_.push_back(std::min(height, kBodyHeight));
+            heights_.push_back(std::min(height, kBodyHeight - kLineHeight));
         }
     }
 
@@ -119,7 +138,7 @@ private:
                 page.end = i;
                 pages_.push_back(page);
                 page.first = i;
-                used = 0;
+                used = kLineHeight;
             }
             used += heights_[i];
         }
@@ -161,25 +180,38 @@ private:
         const Company& f = statement_.firma;
         const double lh = 4.5;
         painter_->setPen(Qt::black);
-        painter_->setFont(arial(10, true));
-        text(rect(0, 0, 110, lh), Qt::AlignLeft, f.unvani);
+        // A line whose fields are all empty is left out and the lines below it move up.
+        int row = 0;
+        if (!f.unvani.trimmed().isEmpty()) {
+            painter_->setFont(arial(10, true));
+            text(rect(0, 0, 110, lh), Qt::AlignLeft, f.unvani);
+            ++row;
+        }
         painter_->setFont(arial(8));
-        text(rect(0, lh, 110, lh), Qt::AlignLeft, f.adres1);
-        text(rect(0, 2 * lh, 110, lh), Qt::AlignLeft, f.adres2);
-        text(rect(0, 3 * lh, 110, lh), Qt::AlignLeft,
-             QStringLiteral("Vergi Dairesi / No : %1 %2").arg(f.vergiDairesi, f.vergiNo));
-        text(rect(0, 4 * lh, kPageWidth, lh), Qt::AlignLeft,
-             QStringLiteral("Banka Hesap Numaramız : %1 %2 %3 %4")
-                 .arg(f.ozelAlan1, f.ozelAlan2, f.ozelAlan3, f.ozelAlan4));
+        const auto column = [&](double left, double width, int flags, const QStringList& lines, int from) {
+            int at = from;
+            for (const QString& line : lines)
+                if (!line.isEmpty())
+                    text(rect(left, at++ * lh, width, lh), flags, line);
+            return at;
+        };
+        const int leftRows = column(0, 110, Qt::AlignLeft,
+                                    {headerLine({}, {f.adres1}, {}), headerLine({}, {f.adres2}, {}),
+                                     headerLine(QStringLiteral("Vergi Dairesi / No : "),
+                                                {f.vergiDairesi, f.vergiNo}, QStringLiteral(" "))},
+                                    row);
         const double right = 110;
-        const double width = kPageWidth - right;
-        text(rect(right, 0, width, lh), Qt::AlignRight,
-             QStringLiteral("Telefon 1-2 : %1  /  %2").arg(f.telefon1, f.telefon2));
-        text(rect(right, lh, width, lh), Qt::AlignRight, QStringLiteral("Faks No : %1").arg(f.faks));
-        text(rect(right, 2 * lh, width, lh), Qt::AlignRight,
-             QStringLiteral("E-Mail Adresimiz : %1").arg(f.emailAdresi));
-        text(rect(right, 3 * lh, width, lh), Qt::AlignRight,
-             QStringLiteral("Web Sitemiz : %1").arg(f.webAdresi));
+        const int rightRows = column(
+            right, kPageWidth - right, Qt::AlignRight,
+            {headerLine(QStringLiteral("Telefon 1-2 : "), {f.telefon1, f.telefon2}, QStringLiteral("  /  ")),
+             headerLine(QStringLiteral("Faks No : "), {f.faks}, {}),
+             headerLine(QStringLiteral("E-Mail Adresimiz : "), {f.emailAdresi}, {}),
+             headerLine(QStringLiteral("Web Sitemiz : "), {f.webAdresi}, {})},
+            0);
+        column(0, kPageWidth, Qt::AlignLeft,
+               {headerLine(QStringLiteral("Banka Hesap Numaramız : "),
+                           {f.ozelAlan1, f.ozelAlan2, f.ozelAlan3, f.ozelAlan4}, QStringLiteral(" "))},
+               std::max(leftRows, rightRows));
 
         rule(26);
         painter_->setFont(arial(14, true));
@@ -225,6 +257,16 @@ private:
     void paintBalance(Kurus balance, double y) {
         amount(rect(kColumns[Bakiye].left, y, kBalanceWidth, kLineHeight), balanceText(balance));
         text(rect(kMarkLeft, y, kMarkWidth, kLineHeight), Qt::AlignLeft, balanceMark(balance));
+    }
+
+    // The sums of the pages before, so that a page can be read on its own.
+    void paintCarried(const Totals& carried, double y) {
+        painter_->setFont(arial(8, true));
+        painter_->setPen(Qt::black);
+        text(cell(Aciklama, y, kLineHeight), Qt::AlignLeft, QStringLiteral("Devreden"));
+        amount(cell(Borc, y, kLineHeight), amountText(carried.borc));
+        amount(cell(Belvor, y, kLineHeight), amountText(carried.belvor));
+        paintBalance(carried.bakiye, y);
     }
 
     void paintSummary(double y) {

@@ -42,10 +42,20 @@ public:
 
 // The toolkit names a drop-down list after its current item on this
 // platform; ours are named by their label, the item is the value, and
-// setting the value chooses an item as the user would.
+// setting the value chooses an item as the user would. As the toolkit's own,
+// the list of items is the one child: its items tell which is selected.
 class LookupInterface : public QAccessibleWidget {
 public:
     explicit LookupInterface(LookupComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == combo()->view() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
@@ -68,10 +78,12 @@ public:
     }
 
     void doAction(const QString& action) override {
-        if (action == showMenuAction() || action == pressAction())
-            combo()->showPopup();
-        else
+        if (action != showMenuAction() && action != pressAction())
             QAccessibleWidget::doAction(action);
+        else if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else if (combo()->isEnabled())
+            combo()->showPopup();
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -119,6 +120,23 @@ void FilterRow::mousePressEvent(QMouseEvent* event) {
         return QWidget::mousePressEvent(event);
     const int logical = header_.logicalIndexAt(event->position().toPoint().x());
     open(logical);
+}
+
+void FilterRow::keyPressEvent(QKeyEvent* event) {
+    // Keys an editor leaves would reach the table and move its current cell,
+    // scrolling the columns away: the filter is already applied.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void FilterRow::focusInEvent(QFocusEvent* event) {

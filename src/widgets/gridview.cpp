@@ -13,6 +13,8 @@
 
 #include <QGridLayout>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <numeric>
 
@@ -64,7 +66,15 @@ GridView::GridView(const QString& name, QWidget* parent)
     pinned_ = new GridTable(*this, true, this);
     separator_ = new QFrame(this);
     separator_->setFrameShape(QFrame::VLine);
+    separator_->setFrameShadow(QFrame::Plain);
     separator_->setFixedWidth(1);
+    // The line before the pinned columns is one of the grid's lines.
+    QStyleOption option;
+    option.initFrom(main_);
+    QPalette lineColour = separator_->palette();
+    lineColour.setColor(QPalette::WindowText, QColor::fromRgba(static_cast<QRgb>(main_->style()->styleHint(
+                                                  QStyle::SH_Table_GridLineColor, &option, main_))));
+    separator_->setPalette(lineColour);
     mainFooter_ = new GridFooter(main_->header(), this);
     pinnedFooter_ = new GridFooter(pinned_->header(), this);
     vbar_ = new QScrollBar(Qt::Vertical, this);
@@ -482,6 +492,18 @@ std::vector<int> GridView::shownModelColumns() const {
             if (const int c = h.logicalIndex(v); shownIn(*t, c))
                 out.push_back(c);
     }
+    return out;
+}
+
+std::vector<int> GridView::screenOrder() const {
+    std::vector<int> out(order_.size());
+    std::iota(out.begin(), out.end(), 0);
+    const auto place = [this](int index) {
+        const GridColumn& c = column(index);
+        const bool pinned = c.band >= 0 && c.band < bandCount() && band(c.band).pinnedRight;
+        return std::tuple(pinned, c.band, c.position);
+    };
+    std::stable_sort(out.begin(), out.end(), [&](int a, int b) { return place(a) < place(b); });
     return out;
 }
 

@@ -92,6 +92,9 @@ public:
     QString footerText(int index) const;
     // The model columns shown, left to right as on the screen, the pinned band's last.
     std::vector<int> shownModelColumns() const;
+    // Every column's place in the column list, left to right as the columns
+    // stand or would stand when shown, the pinned bands' last.
+    std::vector<int> screenOrder() const;
     // The footer total of a model column over the rows shown; none without a summary.
     std::optional<double> footerTotal(int modelColumn) const;
 

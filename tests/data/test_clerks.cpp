@@ -234,6 +234,68 @@ TEST_P(ClerksTest, AnEditOfARowAnotherClerkHoldsMeetsTheUpdateConflict) {
               QStringLiteral("A'nın adı"));
 }
 
+// What the database refuses when two clerks meet on one receivable comes with
+// a Turkish sentence before Firebird's own text.
+TEST_P(ClerksTest, EveryRefusalTwoClerksMeetIsExplainedInTurkish) {
+    const QString hasNotes =
+        QStringLiteral("Bu kaydın başka bir kullanıcının açık işlemde olan notları/ödeme sözleri var; ");
+    const QString deleted =
+        QStringLiteral("Bu kayıt başka bir kullanıcı tarafından silinmiş ya da silinmek üzere");
+    const QString changed = QStringLiteral("Kayıt bu arada başka bir kullanıcı tarafından değiştirilmiş");
+    const auto noteA = [](data::TFrm_DataModule& m) { note(m, at(5, 10), QStringLiteral("Meşgul")); };
+    const auto promiseA = [](data::TFrm_DataModule& m) { promise(m, QDate(2024, 3, 20), 100); };
+    const auto deletes = [](data::TFrm_DataModule& m) { m.Tbl_Cari_Kart.remove(); };
+    const auto deletesAndSaves = [&](data::TFrm_DataModule& m) {
+        deletes(m);
+        save(m);
+    };
+    const auto editsName = [](data::TFrm_DataModule& m) {
+        setField(m.Tbl_Cari_Kart, "ADI_UNVANI", QStringLiteral("Yeni ad"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(data::TFrm_DataModule&)> byA; // left unsaved on A's card
+        std::function<void(data::TFrm_DataModule&)> byB; // refused
+        QString sentence;
+    };
+    const Case cases[] = {
+        {"B deletes the receivable A has an unsaved note on", noteA, deletes, hasNotes},
+        {"B deletes the receivable A has an unsaved promise on", promiseA, deletes, hasNotes},
+        {"B adds a note to the receivable A deleted", deletes, noteA, deleted},
+        {"B edits the receivable A changed", editsName, editsName, changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = addReceivable();
+        openCard(company, id);
+        openCard(other, id);
+        c.byA(company);
+        try {
+            c.byB(other);
+            ADD_FAILURE() << "went through";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.explanation().startsWith(c.sentence))
+                << e.what() << " / " << e.explanation().toStdString();
+        }
+        other.undoCardWork();
+        company.undoCardWork();
+    }
+
+    SCOPED_TRACE("A adds a note to the receivable B deleted and saved");
+    const int id = addReceivable();
+    openCard(company, id);
+    openCard(other, id);
+    deletesAndSaves(other);
+    try {
+        noteA(company);
+        ADD_FAILURE() << "went through";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.explanation().startsWith(deleted))
+            << e.what() << " / " << e.explanation().toStdString();
+    }
+    company.undoCardWork();
+}
+
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Clerks, ClerksTest, ::testing::Values(false, true),

@@ -149,6 +149,20 @@ TEST_F(FolderTest, AddCompanyWithoutTemplateOrCodeAddsNothing) {
     EXPECT_TRUE(errorOf([&] { folder.companyDatabase("A"); }).contains("katalogda yok"));
 }
 
+// A taken code is refused before a database is made; codes are compared
+// whole and exactly, as the sign-in compares them.
+TEST_F(FolderTest, AddCompanyRefusesATakenCode) {
+    folder.create(false);
+    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), kNow);
+    const QStringList files = QDir(root).entryList({"*.FDB"}, QDir::Files);
+    EXPECT_EQ(errorOf([&] { folder.addCompany("A", "İkinci A", kNow.addSecs(1)); }),
+              QStringLiteral("\"A\" firma kodu başka bir firmada kullanılıyor."));
+    EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files), files);
+    for (const char* other : {"a", "A "})
+        EXPECT_NO_THROW(folder.addCompany(QLatin1String(other), QStringLiteral("Başka"), kNow.addSecs(2)))
+            << other;
+}
+
 TEST_F(CompanyTest, AnUnknownCompanyCodeIsAClearError) {
     EXPECT_EQ(errorOf([&] { folder->companyDatabase("ZZ"); }),
               QStringLiteral("'ZZ' kodlu şirket katalogda yok."));

@@ -12,6 +12,10 @@ const QString kChanged = QStringLiteral("Kayıt bu arada başka bir kullanıcı"
 const QString kLost = QStringLiteral("Veritabanı bağlantısı koptu");
 const QString kFull = QStringLiteral("Diskte yer kalmadı");
 const QString kDenied = QStringLiteral("Bu işlem için izin yok");
+const QString kHasNotes =
+    QStringLiteral("Bu kaydın başka bir kullanıcının açık işlemde olan notları/ödeme sözleri var; ");
+const QString kDeleted =
+    QStringLiteral("Bu kayıt başka bir kullanıcı tarafından silinmiş ya da silinmek üzere");
 
 struct Case {
     const char* what;
@@ -32,6 +36,14 @@ TEST(ErrorSentences, EachErrorAClerkMeetsHasItsTurkishSentence) {
         {"disk full on write", {isc_io_error, isc_io_write_err}, {ENOSPC}, kFull},
         {"file not writable", {isc_io_error, isc_io_open_err}, {EACCES}, kDenied},
         {"no privilege", {isc_no_priv}, {}, kDenied},
+        {"delete of a receivable with another clerk's unsaved note",
+         {isc_foreign_key, isc_foreign_key_references_present},
+         {},
+         kHasNotes},
+        {"note on a receivable another clerk deleted",
+         {isc_foreign_key, isc_foreign_key_target_doesnt_exist},
+         {},
+         kDeleted},
         {"a constraint", {isc_unique_key_violation}, {}, QString()},
         {"no codes at all", {}, {}, QString()},
     };

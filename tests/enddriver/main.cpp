@@ -2,6 +2,9 @@
 // the id of the row it stands on, so that a test can tell it to end.
 #include "app/startup.h"
 #include "data/datamodul.h"
+#include "data/datamodul_firma.h"
+#include "forms/admin/firma.h"
+#include "forms/admin/kullanici.h"
 #include "forms/card/cari_kart.h"
 #include "forms/card/hatirlatma_kart.h"
 #include "forms/card/notespage.h"
@@ -50,8 +53,36 @@ void holdCardWork() {
     dm.Tbl_Odeme.post();
 }
 
+// A company or user added in the definitions window and begun to be typed, not saved.
+void define(const QString& appDir, const QByteArray& stage) {
+    const bool companies = stage == "companies";
+    when(
+        [companies] {
+            return companies ? forms::Frm_Firma_Tanimlari != nullptr : forms::Frm_Kullanici != nullptr;
+        },
+        [companies] {
+            QDialog* window = companies ? static_cast<QDialog*>(forms::Frm_Firma_Tanimlari)
+                                        : static_cast<QDialog*>(forms::Frm_Kullanici);
+            window->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
+            data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+            if (companies)
+                firma.Tbl_Firma_Tanim.setValue(QStringLiteral("FIRMA_KODU"), QStringLiteral("YARIM"));
+            else
+                firma.Tbl_Kullanici.setValue(QStringLiteral("KULLANICI_ADI"), QStringLiteral("yarım"));
+            ready(0);
+        });
+    if (companies)
+        forms::ShowCompanyDefinitions(appDir);
+    else
+        forms::ShowUserDefinitions();
+}
+
 // In the main window: an edit of the list, posted and not committed, then the stage's own step.
 void work(const QString& appDir, const QByteArray& stage) {
+    if (stage == "companies" || stage == "users") {
+        define(appDir, stage);
+        return;
+    }
     db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
     list.first();
     list.edit();
@@ -91,7 +122,8 @@ void work(const QString& appDir, const QByteArray& stage) {
 int main(int argc, char** argv) {
     platform::Application application(argc, argv);
     if (argc != 3) {
-        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note|work\n", argv[0]);
+        std::fprintf(stderr, "kullanım: %s <uygulama klasörü> signin|list|card|note|work|companies|users\n",
+                     argv[0]);
         return 2;
     }
     const QString appDir = QString::fromLocal8Bit(argv[1]);

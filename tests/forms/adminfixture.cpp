@@ -99,6 +99,7 @@ void AdminTest::expectBrowsing() const {
     EXPECT_FALSE(button("cxButton5")->isEnabled());
     EXPECT_FALSE(button("cxButton6")->isEnabled());
     EXPECT_TRUE(button("cxButton4")->isEnabled());
+    EXPECT_TRUE(window()->pages()->isTabEnabled(0));
 }
 
 void AdminTest::expectEditing() const {
@@ -107,4 +108,6 @@ void AdminTest::expectEditing() const {
     EXPECT_TRUE(button("cxButton5")->isEnabled());
     EXPECT_TRUE(button("cxButton6")->isEnabled());
     EXPECT_FALSE(button("cxButton4")->isEnabled());
+    // Another row chosen in the list meanwhile would be checked and saved in its place.
+    EXPECT_FALSE(window()->pages()->isTabEnabled(0));
 }

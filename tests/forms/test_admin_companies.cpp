@@ -204,6 +204,137 @@ TEST_F(CompanyWindowTest, IptalRemovesAnUnsavedCompanyAndDisablesTheDetails) {
     EXPECT_FALSE(companies->detailsGrid()->isEnabled());
 }
 
+// The sign-in finds a company by its code, whole and exact: a second company
+// with a taken code could never be opened, one that differs in a letter's case can.
+TEST_F(CompanyWindowTest, ATakenCodeIsRefusedAndNothingIsSaved) {
+    struct Case {
+        const char* what;
+        const char* row; // the company changed; none: a new one
+        const char* code;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"new with A", nullptr, "A", true},
+        {"B becomes A", "B", "A", true},
+        {"new with a", nullptr, "a", false},
+        {"A keeps its own", "A", "A", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const QStringList files = databaseFiles();
+        const QVariant before = committedCatalogue(
+            QStringLiteral("SELECT LIST(FIRMA_KODU || '=' || UNVANI, ';') FROM FIRMA_TANIM"));
+        if (c.row) {
+            select("cxGrid1DBTableView1Column1", QString::fromUtf8(c.row));
+            button("cxButton2")->click();
+            type(row(kCodeRow), QString::fromUtf8(c.code));
+            type(row(kTitleRow), QStringLiteral("Yeni Ünvan"));
+        } else {
+            add(QString::fromUtf8(c.code), QStringLiteral("Yeni Ünvan"));
+        }
+        button("cxButton5")->click();
+        if (!c.refused) {
+            EXPECT_TRUE(boxes.asked().empty());
+            expectBrowsing();
+            EXPECT_NE(committedCatalogue(QStringLiteral("SELECT COUNT(*) FROM FIRMA_TANIM WHERE FIRMA_KODU = "
+                                                        "'%1' AND UNVANI = 'Yeni Ünvan'")
+                                             .arg(QString::fromUtf8(c.code)))
+                          .toInt(),
+                      0);
+            continue;
+        }
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(
+            boxes.asked()[0],
+            (platform::MessageBoxRequest{
+                QStringLiteral("\"A\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir firma "
+                               "kodu giriniz."),
+                QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok}));
+        expectEditing();
+        EXPECT_EQ(QApplication::focusWidget(), row(kCodeRow));
+        EXPECT_EQ(databaseFiles(), files) << "no database is made for a refused company";
+        EXPECT_EQ(committedCatalogue(
+                      QStringLiteral("SELECT LIST(FIRMA_KODU || '=' || UNVANI, ';') FROM FIRMA_TANIM")),
+                  before);
+        button("cxButton6")->click();
+    }
+}
+
+// Whatever ends the window in the middle of an edit, the program's end commits
+// only what was saved: no empty company, no unsaved change.
+TEST_F(CompanyWindowTest, AnEditNotSavedIsTakenBackWhenTheWindowEnds) {
+    for (const bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "adding" : "changing");
+        if (!companies)
+            openCompanies();
+        if (adding) {
+            add(QStringLiteral("C"), QStringLiteral("Firma C"));
+        } else {
+            select("cxGrid1DBTableView1Column1", QStringLiteral("A"));
+            button("cxButton2")->click();
+            type(row(kTitleRow), QStringLiteral("Kaydedilmedi"));
+        }
+        companies.reset();
+        // The orderly end of the program commits what the catalogue holds open.
+        modules.firma->IBDatabase.disconnect();
+        EXPECT_EQ(committedCompanies(), 2);
+        EXPECT_EQ(committedCatalogue("SELECT UNVANI FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'").toString(),
+                  QStringLiteral("Firma A"));
+        connectCompanyA();
+    }
+}
+
+// The letterhead of the statement is filled here, below code and name.
+TEST_F(CompanyWindowTest, TheLetterheadFieldsAreOfferedAndSaved) {
+    const struct {
+        const char* row;
+        const char* caption;
+        const char* column;
+        const char* value;
+    } rows[] = {
+        {"cxDBVerticalGrid1DBEditorRow3", "Adresi", "ADRES_1", "Çarşı Cad. 1"},
+        {"cxDBVerticalGrid1DBEditorRow4", "Adres Devamı", "ADRES_2", "Kadıköy"},
+        {"cxDBVerticalGrid1DBEditorRow8", "Telefon No", "TELEFON_1", "0216 111 11 11"},
+        {"cxDBVerticalGrid1DBEditorRow9", "Telefon No 2", "TELEFON_2", "(216)222-2222"},
+        {"cxDBVerticalGrid1DBEditorRow10", "Faks No", "FAKS", "0216 333 33 33"},
+        {"cxDBVerticalGrid1DBEditorRow15", "E-Mail Adresi", "EMAIL_ADRESI", "bilgi@ornek.com"},
+        {"cxDBVerticalGrid1DBEditorRow14", "Web Adresi", "WEB_ADRESI", "www.ornek.com"},
+        {"cxDBVerticalGrid1DBEditorRow12", "Vergi Dairesi", "VERGI_DAIRESI", "Göztepe"},
+        {"cxDBVerticalGrid1DBEditorRow13", "Vergi No", "VERGI_NO", "1234567890"},
+        {"cxDBVerticalGrid1DBEditorRow16", "Banka Adı", "OZEL_ALAN_1", "Ziraat"},
+        {"cxDBVerticalGrid1DBEditorRow17", "Banka Şube", "OZEL_ALAN_2", "Merkez"},
+        {"cxDBVerticalGrid1DBEditorRow18", "Şube Kodu", "OZEL_ALAN_3", "042"},
+        {"cxDBVerticalGrid1DBEditorRow19", "Hesap No", "OZEL_ALAN_4", "TR12 3456"},
+    };
+    select("cxGrid1DBTableView1Column1", QStringLiteral("A"));
+    button("cxButton2")->click();
+    // Typed as a clerk would, Enter from row to row after the name.
+    row(kTitleRow)->setFocus();
+    press(Qt::Key_Return);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        QLabel* caption = companies->detailsGrid()->caption(QLatin1String(r.row));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(r.caption));
+        ASSERT_EQ(QApplication::focusWidget(), row(r.row));
+        EXPECT_EQ(row(r.row)->accessibleName(), QString::fromUtf8(r.caption));
+        keys(row(r.row), QString::fromUtf8(r.value));
+        press(Qt::Key_Return);
+    }
+    // Every row can be seen in the window.
+    for (const auto& r : rows)
+        EXPECT_FALSE(row(r.row)->visibleRegion().isEmpty()) << r.caption;
+    button("cxButton5")->click();
+    EXPECT_TRUE(boxes.asked().empty());
+    for (const auto& r : rows)
+        EXPECT_EQ(committedCatalogue(QStringLiteral("SELECT %1 FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'")
+                                         .arg(QLatin1String(r.column)))
+                      .toString(),
+                  QString::fromUtf8(r.value))
+            << r.column;
+}
+
 TEST_F(CompanyWindowTest, FirmaDegistirOnAnEmptyListIsRefused) {
     companies.reset();
     exec(catalogue(), QStringLiteral("DELETE FROM FIRMA_TANIM"));

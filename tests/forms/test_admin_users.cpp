@@ -166,22 +166,89 @@ TEST_F(UserWindowTest, DeletingTheLastUserIsRefused) {
     EXPECT_EQ(column(kUserColumn), QStringList{"ali"});
 }
 
-TEST_F(UserWindowTest, ADeletionIsUndoneByIptal) {
-    select(kUserColumn, QStringLiteral("şükrü"));
-    boxes.setNextAnswer(QMessageBox::Yes);
-    button("cxButton3")->click();
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0],
-              (platform::MessageBoxRequest{QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"),
-                                           QStringLiteral("Bilgi"), QMessageBox::Warning,
-                                           QMessageBox::Yes | QMessageBox::No}));
-    EXPECT_EQ(column(kUserColumn), (QStringList{"ali", "veli"}));
-    EXPECT_EQ(committedUsers(), 3) << "nothing is committed by the deletion";
-
-    // "İptal" of a user begun afterwards brings the deleted one back.
+// A confirmed deletion is committed at once, and the question names the user.
+TEST_F(UserWindowTest, ADeletionIsCommittedWhenConfirmed) {
+    struct Case {
+        QMessageBox::StandardButton answer;
+        QStringList left;
+    };
+    for (const Case& c :
+         {Case{QMessageBox::No, {"ali", "şükrü", "veli"}}, Case{QMessageBox::Yes, {"ali", "veli"}}}) {
+        boxes.clear();
+        select(kUserColumn, QStringLiteral("şükrü"));
+        boxes.setNextAnswer(c.answer);
+        button("cxButton3")->click();
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0],
+                  (platform::MessageBoxRequest{
+                      QStringLiteral("\"şükrü\" kullanıcı kaydını silmek istiyor musunuz ?"),
+                      QStringLiteral("Bilgi"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No}));
+        EXPECT_EQ(column(kUserColumn), c.left);
+        EXPECT_EQ(committedUsers(), c.left.size());
+    }
+    // Nothing is left for "İptal" of a user begun afterwards to take back.
     button("cxButton1")->click();
     button("cxButton6")->click();
+    EXPECT_EQ(column(kUserColumn), (QStringList{"ali", "veli"}));
+    EXPECT_EQ(committedUsers(), 2);
+}
+
+// Deleting oneself asks a second time: the name will not sign in again.
+TEST_F(UserWindowTest, DeletingOneselfAsksASecondTime) {
+    const platform::MessageBoxRequest second{
+        QStringLiteral("Kendi kullanıcı kaydınızı siliyorsunuz. Silinirse \"ali\" adıyla bir daha giriş "
+                       "yapamayacaksınız. Yine de silinsin mi ?"),
+        QStringLiteral("Bilgi"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No};
+    struct Case {
+        QMessageBox::StandardButton answer;
+        int left;
+    };
+    for (const Case& c : {Case{QMessageBox::No, 3}, Case{QMessageBox::Yes, 2}}) {
+        boxes.clear();
+        select(kUserColumn, QStringLiteral("ali"));
+        boxes.setNextAnswer(QMessageBox::Yes);
+        boxes.setNextAnswer(c.answer);
+        button("cxButton3")->click();
+        ASSERT_EQ(boxes.asked().size(), 2u);
+        EXPECT_EQ(boxes.asked()[0].text,
+                  QStringLiteral("\"ali\" kullanıcı kaydını silmek istiyor musunuz ?"));
+        EXPECT_EQ(boxes.asked()[1], second);
+        EXPECT_EQ(committedUsers(), c.left);
+    }
+    // Another user is asked about once.
+    boxes.clear();
+    select(kUserColumn, QStringLiteral("veli"));
+    boxes.setNextAnswer(QMessageBox::Yes);
+    button("cxButton3")->click();
+    EXPECT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(committedUsers(), 1);
+}
+
+// "Kaydet" checks and saves the user being added, whatever the list did meanwhile.
+TEST_F(UserWindowTest, ANamelessUserCannotBeSavedFromAnotherRow) {
+    button("cxButton1")->click();
+    expectEditing();
+    // Reached by the program though the tab is closed to the clerk.
+    users->pages()->setCurrentIndex(0);
+    select(kUserColumn, QStringLiteral("ali"));
+    users->pages()->setCurrentIndex(1);
+    button("cxButton5")->click();
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0], info("Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"));
+    EXPECT_EQ(committedUsers(), 3);
+    EXPECT_EQ(committedCatalogue("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI IS NULL").toInt(), 0);
+    expectEditing();
+    button("cxButton6")->click();
     EXPECT_EQ(column(kUserColumn), (QStringList{"ali", "şükrü", "veli"}));
+}
+
+TEST_F(UserWindowTest, AnAddNotSavedIsTakenBackWhenTheWindowEnds) {
+    button("cxButton1")->click();
+    keys(row(kName), QStringLiteral("yarım"));
+    users.reset();
+    // The orderly end of the program commits what the catalogue holds open.
+    modules.firma->IBDatabase.disconnect();
+    EXPECT_EQ(committedUsers(), 3);
 }
 
 TEST_F(UserWindowTest, KapatWithAnEmptyListStaysOpen) {
@@ -207,6 +274,7 @@ TEST_F(UserWindowTest, TheSignedInUserStaysCurrentThroughEveryEndOfTheTransactio
     data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
     // His own row deleted and saved: records still carry the name he signed in with.
     select(kUserColumn, QStringLiteral("ali"));
+    boxes.setNextAnswer(QMessageBox::Yes);
     boxes.setNextAnswer(QMessageBox::Yes);
     button("cxButton3")->click();
     button("cxButton1")->click();

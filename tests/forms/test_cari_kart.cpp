@@ -1,5 +1,6 @@
 #include "cardfixture.h"
 #include "cuttexts.h"
+#include "dropdown.h"
 
 #include "core/formats.h"
 #include "db/statement.h"
@@ -370,6 +371,28 @@ TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
                       EXPECT_FALSE(name(w).isEmpty()) << w->objectName().toStdString();
                   }
               }
+              click(cancelButton());
+          });
+}
+
+TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir()); },
+          [&] {
+              const DropDownOnTheBus durumu =
+                  readDropDown(control<QWidget>(Frm_Cari_Kart, "cxDBImageComboBox2"));
+              EXPECT_EQ(durumu.name, QStringLiteral("Durumu"));
+              EXPECT_EQ(durumu.value, QStringLiteral("Aktif"));
+              EXPECT_TRUE(durumu.opened);
+              EXPECT_EQ(durumu.items, (QStringList{QStringLiteral("Aktif"), QStringLiteral("Kapandı")}));
+              EXPECT_EQ(durumu.selected, QStringList{QStringLiteral("Aktif")});
+              EXPECT_TRUE(durumu.closed);
+
+              const DropDownOnTheBus ssk =
+                  readDropDown(control<QWidget>(Frm_Cari_Kart, "cxDBImageComboBox1"));
+              EXPECT_EQ(ssk.name, QStringLiteral("Ssk var mı"));
+              EXPECT_EQ(ssk.items, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+              EXPECT_EQ(ssk.selected, ssk.value.isEmpty() ? QStringList() : QStringList{ssk.value});
               click(cancelButton());
           });
 }

@@ -1,5 +1,6 @@
 #include "cardfixture.h"
 
+#include "core/settings.h"
 #include "data/datamodul_firma.h"
 #include "forms/card/ekstre.h"
 #include "forms/card/receivablecommands.h"
@@ -101,6 +102,40 @@ TEST_F(StatementCommandTest, PreviewSavesThePdfWithTheCardsUnsavedValuesAndWrite
                                                  << pages[0].toStdString();
 
     EXPECT_EQ(committed(sql("SELECT TUTAR FROM BELVOR WHERE ID = %1", first)).toDouble(), 100.0);
+}
+
+// A home without a Documents folder: the proposal is the home folder, and
+// saving it as proposed writes the statement there. The company's letterhead
+// holds only its name and one telephone: no other header line stands empty.
+TEST_F(StatementCommandTest, TheProposedFolderExistsAndEmptyHeaderLinesAreLeftOut) {
+    exec(core::catalogueDatabasePath(folderPath()),
+         QStringLiteral("UPDATE FIRMA_TANIM SET TELEFON_1 = '0216 1' WHERE FIRMA_KODU = 'A'"));
+    const QString home = dir.filePath(QStringLiteral("ev"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString proposed =
+        QDir(home).filePath(forms::statementFileName(QStringLiteral("K/7"), QDate::currentDate()));
+    files.setNextAnswer(proposed);
+    saveFromPreview();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+
+    ASSERT_EQ(files.asked().size(), 1u);
+    EXPECT_EQ(files.asked()[0].proposed, proposed);
+    EXPECT_TRUE(boxes.asked().empty()) << boxes.asked()[0].text.toStdString();
+    QFile file(proposed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = pdfPages(file.readAll()).value(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("Firma A"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Telefon 1-2 : 0216 1"))) << page.toStdString();
+    for (const char* absent : {"Faks No", "E-Mail Adresimiz", "Web Sitemiz", "Vergi Dairesi", "Banka Hesap"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
 }
 
 TEST_F(StatementCommandTest, ACancelledSaveWritesNoFile) {

@@ -56,6 +56,26 @@ protected:
         EXPECT_EQ(program.exitCode(), exitCode);
     }
 
+    // Starts a display of its own; its number, empty when it did not start.
+    static QString startDisplay(QProcess& display) {
+        display.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        if (!display.waitForStarted())
+            return {};
+        QByteArray number;
+        while (!number.endsWith('\n') && display.waitForReadyRead(20000))
+            number += display.readAll();
+        return QString::fromLatin1(number.trimmed());
+    }
+    static void onDisplay(QProcess& program, const QString& number) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+        program.setProcessEnvironment(environment);
+    }
+
     QVariant committed(const QString& sql) const { return scalar(companyA, sql); }
     // How many receivables there are, and how many the list's edit reached: "2/1".
     QVariant receivables() const {
@@ -139,23 +159,41 @@ TEST_F(EndingTest, AKilledProgramLeavesTheSavedDataSound) {
     expectEnd(again, 0);
 }
 
+// A company or user added and never saved is not in the catalogue after the
+// end, whether a signal or a lost display ended the program.
+TEST_F(EndingTest, AnUnsavedDefinitionIsNotCommittedAtTheEnd) {
+    const QString catalogue = core::catalogueDatabasePath(folderPath());
+    const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) FROM FIRMA_TANIM) || '/' ||"
+                                        " (SELECT COUNT(*) FROM KULLANICI) FROM RDB$DATABASE");
+    const QString before = scalar(catalogue, rows).toString();
+    ASSERT_EQ(before, QStringLiteral("2/3"));
+    for (const char* stage : {"companies", "users"}) {
+        SCOPED_TRACE(stage);
+        QProcess program;
+        start(program, stage);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        expectEnd(program, 0);
+        EXPECT_EQ(scalar(catalogue, rows).toString(), before);
+    }
+    QProcess display;
+    const QString number = startDisplay(display);
+    ASSERT_FALSE(number.isEmpty());
+    QProcess program;
+    onDisplay(program, number);
+    start(program, "users");
+    display.kill();
+    display.waitForFinished();
+    expectEnd(program, 1);
+    EXPECT_EQ(scalar(catalogue, rows).toString(), before);
+}
+
 TEST_F(EndingTest, ALostDisplayEndsTheProgramInOrder) {
     QProcess display;
-    display.start(QStringLiteral("Xvfb"),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
-    ASSERT_TRUE(display.waitForStarted());
-    QByteArray number;
-    while (!number.endsWith('\n') && display.waitForReadyRead(20000))
-        number += display.readAll();
-    ASSERT_FALSE(number.trimmed().isEmpty());
+    const QString number = startDisplay(display);
+    ASSERT_FALSE(number.isEmpty());
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
-    program.setProcessEnvironment(environment);
+    onDisplay(program, number);
     const int id = start(program, "card");
     display.kill();
     display.waitForFinished();

@@ -1,10 +1,13 @@
 #include "cuttexts.h"
+#include "dropdown.h"
 #include "listfixture.h"
 
 #include "companyfolder.h"
 #include "core/inifile.h"
 #include "core/settings.h"
 #include "db/query.h"
+#include "db/statement.h"
+#include "db/transaction.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridfooter.h"
@@ -18,7 +21,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -289,6 +294,37 @@ TEST_F(ListPageTest, DeletingTheRowOfAPendingEditDeletesItWithoutAnError) {
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 51")).toInt(), 0);
 }
 
+TEST_F(ListPageTest, AReceivableWithAnotherClerksUnsavedNoteIsNotDeletedAndTheBoxSaysWhy) {
+    executeCommitted(company(), QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE, TUTAR) VALUES "
+                                               "(52, 'S3', 1, CURRENT_DATE - 1, 5)"));
+    // Another clerk's card holds a note on it, not yet saved.
+    db::Database otherClerk;
+    connectAsAdmin(otherClerk, company());
+    auto card = std::make_unique<db::Transaction>(otherClerk);
+    db::Statement(*card, QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, GORUSME_SONUCU) "
+                                        "VALUES (90, 52, 'Aranacak')"))
+        .execute({});
+    showPage();
+    ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S3", "A2"}));
+
+    widgets::GridTable& pinned = view().pinnedTable();
+    boxes.setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {},
+                      pinned.visualRect(pinned.model()->index(3, 6)).center());
+    ASSERT_EQ(boxes.asked().size(), 2u) << "the question, then the error";
+    const platform::MessageBoxRequest& error = boxes.asked()[1];
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_TRUE(error.text.startsWith(
+        QStringLiteral("Bu kaydın başka bir kullanıcının açık işlemde olan notları/ödeme sözleri var; ")))
+        << error.text.toStdString();
+    EXPECT_TRUE(error.text.contains(QStringLiteral("FOREIGN KEY"))) << "Firebird's own text follows";
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "S3", "A2"}));
+
+    card->rollback();
+    card.reset();
+    executeCommitted(company(), QStringLiteral("DELETE FROM BELVOR WHERE ID = 52"));
+}
+
 TEST_F(ListPageTest, ALoadThatFailsShowsTheErrorAndLeavesTheListEmpty) {
     showPage();
     ASSERT_EQ(view().rowCount(), 4);
@@ -326,21 +362,46 @@ TEST_F(ListPageTest, TheColumnDialogListsEveryColumnAndHidesAtOnce) {
         }
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kolon Gizle/Göster"));
         EXPECT_EQ(dialog->focusWidget(), checks);
-        checks->item(5)->setCheckState(Qt::Unchecked); // " ": the edit buttons
+        checks->item(16)->setCheckState(Qt::Unchecked); // the edit buttons
         editHiddenInGrid = view().pinnedTable().isColumnHidden(5);
         dialog->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
     });
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
     EXPECT_EQ(forms::Kolon_Kaynak, 1);
+    // As the columns stand on the screen; the command columns by their buttons.
     EXPECT_EQ(items,
-              texts({"Müşteri Kodu", "Adı/Ünvanı", "Cep Telefonu", "Tutar", "Vade Tarihi", " ", "", "E.Türü",
-                     "Evrak No", "Evrak Tarihi", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
-                     "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
+              texts({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
+                     "Cep Telefonu", "Tutar", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
+                     "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup", "Düzenle", "Sil"}));
     EXPECT_EQ(checked, std::vector<bool>(18, true));
     EXPECT_TRUE(editHiddenInGrid);
     EXPECT_FALSE(view().column(5).visible);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(forms::Frm_Kolon_Ayarla, nullptr);
+}
+
+TEST_F(ListPageTest, TheColumnDialogFollowsAColumnTheUserMoved) {
+    showPage();
+    view().setColumnPosition(column("GRUP"), 1, 0);
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* checks = dialog->findChild<QListWidget*>(QStringLiteral("cxCheckListBox2"));
+        for (int i = 0; i < checks->count(); ++i)
+            items << checks->item(i)->text();
+        checks->item(0)->setCheckState(Qt::Unchecked);
+        checks->item(1)->setCheckState(Qt::Unchecked);
+        dialog->close();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
+    ASSERT_EQ(items.size(), 18);
+    EXPECT_EQ(items.mid(0, 3), texts({"Grup", "E.Türü", "Evrak No"}));
+    EXPECT_EQ(items.mid(15), texts({"Kullanıcı", "Düzenle", "Sil"}));
+    EXPECT_FALSE(view().column(column("GRUP")).visible);
+    EXPECT_FALSE(view().column(column("EVRAK_TURU")).visible);
+    EXPECT_TRUE(view().column(column("EVRAK_NO")).visible);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ListPageTest, TheListShowsItsColumnsInTheirDesignedPlaces) {
@@ -490,6 +551,51 @@ TEST_F(ListPageTest, TheListOpensAtItsLeftEdgeOnTheFirstRowAndKeepsItsPlaceAcros
     EXPECT_EQ(view().currentRow(), 0);
 }
 
+TEST_F(ListPageTest, AFilterRowEntryKeepsTheListWhereItWasAcross) {
+    showPage();
+    page->activateWindow();
+    QCoreApplication::processEvents();
+    widgets::GridTable& table = view().mainTable();
+    ASSERT_GT(table.horizontalScrollBar()->maximum(), 0) << "the columns are wider than the page";
+    int nameSection = -1;
+    for (int l = 0; l < table.header().count(); ++l)
+        if (table.model()->headerData(l, Qt::Horizontal).toString() == QStringLiteral("Adı/Ünvanı"))
+            nameSection = l;
+    ASSERT_GE(nameSection, 0);
+    const auto leftEdge = [&] {
+        const int leftmost = table.header().logicalIndexAt(0);
+        return table.model()->headerData(leftmost, Qt::Horizontal).toString() + QLatin1Char('@') +
+               QString::number(table.header().sectionViewportPosition(leftmost));
+    };
+    ASSERT_EQ(leftEdge(), QStringLiteral("E.Türü@0"));
+
+    // A click on "Akın Gıda" makes its row current, then a filter that leaves it out.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(1, nameSection)).center());
+    ASSERT_EQ(list().value(QStringLiteral("KODU")), QStringLiteral("A1"));
+    widgets::FilterRow& filterRow = table.header().filterRow();
+    QTest::mouseClick(
+        &filterRow, Qt::LeftButton, {},
+        QPoint(table.header().sectionViewportPosition(nameSection) + 5, filterRow.height() / 2));
+    QLineEdit* filter = filterRow.editor(nameSection);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->hasFocus());
+    QTest::keyClicks(filter, QStringLiteral("%ltd"));
+    EXPECT_EQ(codes(), texts({"A5", "A2"}));
+    EXPECT_EQ(leftEdge(), QStringLiteral("E.Türü@0"));
+
+    // Keys that would move about the rows stay in the filter row.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Up}) {
+        const int row = view().currentRow();
+        QTest::keyClick(filter, key);
+        EXPECT_EQ(leftEdge(), QStringLiteral("E.Türü@0")) << "key " << key;
+        EXPECT_EQ(view().currentRow(), row) << "key " << key;
+        EXPECT_TRUE(filter->hasFocus()) << "key " << key;
+    }
+    EXPECT_EQ(filter->text(), QStringLiteral("%ltd"));
+    EXPECT_EQ(codes(), texts({"A5", "A2"}));
+}
+
 TEST_F(ListPageTest, ScreenReadersReadTheTotalsByTheirColumnAndTheListsByTheirLabel) {
     showPage();
     std::map<QString, QString> totals;
@@ -508,6 +614,112 @@ TEST_F(ListPageTest, ScreenReadersReadTheTotalsByTheirColumnAndTheListsByTheirLa
     state->setText(QAccessible::Value, QStringLiteral("Evet"));
     pressList();
     EXPECT_EQ(codes(), texts({"K1"}));
+}
+
+TEST_F(ListPageTest, TheStateListOpensOnTheAccessibilityBusWithItsItems) {
+    showPage();
+    DropDownOnTheBus kapandiList = readDropDown(kapandi());
+    EXPECT_EQ(kapandiList.name, QStringLiteral("Kapandı"));
+    EXPECT_EQ(kapandiList.value, QStringLiteral("Hayır"));
+    EXPECT_TRUE(kapandiList.opened);
+    EXPECT_EQ(kapandiList.items, texts({"Evet", "Hayır", "Tümü"}));
+    EXPECT_EQ(kapandiList.selected, texts({"Hayır"}));
+    EXPECT_TRUE(kapandiList.closed);
+
+    QAccessible::queryAccessibleInterface(kapandi())->setText(QAccessible::Value, QStringLiteral("Tümü"));
+    kapandiList = readDropDown(kapandi());
+    EXPECT_EQ(kapandiList.value, QStringLiteral("Tümü"));
+    EXPECT_EQ(kapandiList.selected, texts({"Tümü"}));
+    pressList();
+    EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "K1", "A2"}));
+}
+
+namespace {
+
+// Text drawn as a line of a cell or a caption is: black on white, the
+// baseline at the font's ascent, with `margin` pixels of room all round.
+QImage drawnLine(const QFont& font, const QString& text, int margin) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(margin, margin + metrics.ascent(), text);
+    return image;
+}
+
+// The first and last rows that hold ink.
+std::pair<int, int> inkRows(const QImage& image) {
+    int first = image.height(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) {
+                first = std::min(first, y);
+                last = std::max(last, y);
+            }
+    return {first, last};
+}
+
+} // namespace
+
+TEST_F(ListPageTest, TurkishCapitalsAreDrawnWholeInTheListsFont) {
+    showPage();
+    const QFont font = view().mainTable().font();
+    const QFontMetrics metrics(font);
+    const int margin = 10;
+
+    // "İ" is "I" with a dot: as wide, and drawn alike below the dot.
+    const QString dotted = QStringLiteral("İTİRAZ EDİLDİ");
+    const QString plain = QStringLiteral("ITIRAZ EDILDI");
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("İ")), metrics.horizontalAdvance(QStringLiteral("I")));
+    ASSERT_EQ(metrics.horizontalAdvance(dotted), metrics.horizontalAdvance(plain));
+    const QImage withDots = drawnLine(font, dotted, margin);
+    const QImage withoutDots = drawnLine(font, plain, margin);
+    const int capTop = inkRows(withoutDots).first;
+    ASSERT_LT(inkRows(withDots).first, capTop) << "the dots are drawn";
+    QStringList differing; // where, below the dots, the two are drawn apart
+    for (int y = capTop; y < withDots.height(); ++y)
+        for (int x = 0; x < withDots.width(); ++x)
+            if ((qGray(withDots.pixel(x, y)) < 200) != (qGray(withoutDots.pixel(x, y)) < 200))
+                differing << QStringLiteral("%1,%2").arg(x - margin).arg(y - margin);
+    EXPECT_EQ(differing, QStringList()) << dotted.toStdString() << " against " << plain.toStdString();
+
+    // Every mark lies within the line, where a caption or a cell draws it.
+    for (const QString& text : {dotted, QStringLiteral(" Ödeme Sözü "), QStringLiteral("ÇÖŞÜĞİ çöşüğı")}) {
+        const auto [top, bottom] = inkRows(drawnLine(font, text, margin));
+        EXPECT_GE(top, margin) << text.toStdString() << ": a mark stands above the line";
+        EXPECT_LT(bottom, margin + metrics.height()) << text.toStdString() << ": a mark hangs below the line";
+    }
+    EXPECT_LT(inkRows(drawnLine(font, QStringLiteral("Ö"), margin)).first,
+              inkRows(drawnLine(font, QStringLiteral("O"), margin)).first)
+        << "the dots of \"Ö\" are drawn";
+}
+
+TEST_F(ListPageTest, TheLineBeforeTheCommandColumnsIsDrawnLikeTheGridLines) {
+    showPage();
+    widgets::GridTable& table = view().mainTable();
+    QFrame* line = nullptr;
+    for (auto* frame : view().findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->frameShape() == QFrame::VLine)
+            line = frame;
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isVisible());
+    int section = -1;
+    for (int l = 0; l < table.header().count(); ++l)
+        if (table.model()->headerData(l, Qt::Horizontal).toString() == QStringLiteral("Adı/Ünvanı"))
+            section = l;
+    ASSERT_GE(section, 0);
+    const QImage picture = view().grab().toImage();
+    // On the second row, which is not selected: the grid line at the right edge of a column.
+    const QPoint cell = table.visualRect(table.model()->index(1, section)).center();
+    const int edge =
+        table.header().sectionViewportPosition(section) + table.header().sectionSize(section) - 1;
+    const QPoint gridLine = table.viewport()->mapTo(&view(), QPoint(edge, cell.y()));
+    const QPoint separator(line->geometry().center().x(), gridLine.y());
+    EXPECT_EQ(picture.pixelColor(separator).name(), picture.pixelColor(gridLine).name());
+    EXPECT_EQ(line->width(), 1);
 }
 
 TEST_F(ListPageTest, NoHeaderCaptionOrDateOfTheListIsCut) {
@@ -575,7 +787,7 @@ TEST_F(ListPageTest, TheColumnDialogsItemsToggleThroughTheAccessibilityInterface
         ASSERT_NE(dialog, nullptr);
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
             dialog->findChild<QListWidget*>(QStringLiteral("cxCheckListBox2")));
-        QAccessibleInterface* tutar = list->child(3);
+        QAccessibleInterface* tutar = list->child(7);
         name = tutar->text(QAccessible::Name);
         wasChecked = tutar->state().checked;
         tutar->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());

@@ -74,24 +74,53 @@ TEST_F(SignInTest, ShowsCaptionsAndNamesEveryControl) {
         EXPECT_FALSE(label->accessibleName().isEmpty()) << label->text().toStdString();
 }
 
-TEST_F(SignInTest, ListsTheCompanyCodesInCatalogueOrderKeepingDuplicates) {
+// A catalogue made elsewhere may hold a code twice: the list keeps both, told
+// apart by the company's name, and each opens its own database.
+TEST_F(SignInTest, EachOfTwoCompaniesWithTheSameCodeCanBeOpened) {
+    exec(core::catalogueDatabasePath(folderPath()),
+         QStringLiteral("UPDATE FIRMA_TANIM SET FIRMA_KODU = 'A'"));
     exec(core::catalogueDatabasePath(folderPath()),
          QStringLiteral(
              "INSERT INTO FIRMA_TANIM (ID, FIRMA_KODU, DATA_YOL) VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), "
-             "'A', 'yok')"));
+             "'C', 'yok')"));
     show();
-    QStringList codes;
+    QStringList shown;
     for (int i = 0; i < companyBox()->count(); ++i)
-        codes << companyBox()->itemText(i);
-    EXPECT_EQ(codes, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")}));
+        shown << companyBox()->itemText(i);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("A (Firma A)"), QStringLiteral("A (Firma B)"),
+                                  QStringLiteral("C")}));
     EXPECT_TRUE(companyBox()->currentText().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), companyBox());
 
-    // The first row with the code is the one signed in to.
+    // The code alone names neither: the clerk is told which code to fix and where.
     fill(QStringLiteral("A"), QStringLiteral("ali"), kAliPassword);
     okButton()->click();
+    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(boxes.asked()[0],
+              (platform::MessageBoxRequest{
+                  QStringLiteral("\"A\" firma kodu birden fazla firmada kayıtlı. Firmayı listeden seçiniz ve "
+                                 "\"Şirketim\" penceresinde bu firmalardan birinin kodunu değiştiriniz."),
+                  QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok}));
+    EXPECT_EQ(QApplication::focusWidget(), companyBox());
+
+    // The second one chosen from the list opens the second company, and is remembered so.
+    rememberBox()->setChecked(true);
+    companyBox()->setCurrentIndex(1);
+    okButton()->click();
     ASSERT_NE(forms::FRMANAFORM, nullptr);
-    EXPECT_EQ(modules.company->Database.databaseName(), companyA);
+    EXPECT_EQ(modules.company->Database.databaseName(), companyB);
+    EXPECT_EQ(core::readRememberedSignIn(appDir()).company, QStringLiteral("A (Firma B)"));
+
+    // A new start with that remembered sign-in opens it again.
+    delete forms::FRMANAFORM;
+    dialog.reset();
+    modules.company.reset();
+    modules.firma.reset();
+    show();
+    okButton()->click();
+    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(modules.company->Database.databaseName(), companyB);
 }
 
 TEST_F(SignInTest, EnterAndArrowKeysMoveThroughTheBoxes) {

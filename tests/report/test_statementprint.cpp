@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +111,62 @@ TEST(StatementPdf, LongStatementsRunOntoNumberedPages) {
         EXPECT_EQ(printed, c.lines);
         EXPECT_TRUE(got.last().contains(QStringLiteral("TOPLAM: %1 KAYIT LİSTELENDİ.").arg(c.lines)));
     }
+}
+
+// A company that filled only part of its letterhead gets no empty labels, and
+// the lines below an empty one move up.
+TEST(StatementPdf, AHeaderLineWithAllItsFieldsEmptyIsLeftOut) {
+    report::Statement s = statement(1);
+    s.firma = {};
+    s.firma.unvani = QStringLiteral("Örnek Ticaret A.Ş.");
+    s.firma.adres1 = QStringLiteral("Çarşı Cad. No 1");
+    s.firma.vergiNo = QStringLiteral("1234567890");
+    s.firma.telefon2 = QStringLiteral("0216 222 22 22");
+    s.firma.emailAdresi = QStringLiteral("bilgi@ornek.com");
+    const QString page = pages(s).value(0);
+    for (const char* absent : {"Faks No", "Web Sitemiz", "Banka Hesap"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent << "\nin\n" << page.toStdString();
+    const QStringList lines = page.split(u'\n');
+    const auto row = [&](const QString& text) {
+        return lines.indexOf(
+            QRegularExpression(QStringLiteral(".*%1.*").arg(QRegularExpression::escape(text))));
+    };
+    // One telephone stands alone, without the parting slash.
+    EXPECT_TRUE(lines.value(row(QStringLiteral("Telefon 1-2 :")))
+                    .endsWith(QStringLiteral("Telefon 1-2 : 0216 222 22 22")));
+    EXPECT_EQ(row(QStringLiteral("Telefon 1-2 :")), row(QStringLiteral("Örnek Ticaret A.Ş.")));
+    EXPECT_EQ(row(QStringLiteral("E-Mail Adresimiz : bilgi@ornek.com")),
+              row(QStringLiteral("Çarşı Cad. No 1")));
+    EXPECT_EQ(row(QStringLiteral("Vergi Dairesi / No : 1234567890")),
+              row(QStringLiteral("Çarşı Cad. No 1")) + 1);
+
+    // Nothing at all: the statement starts with its title.
+    s.firma = {};
+    const QString bare = pages(s).value(0);
+    EXPECT_TRUE(bare.trimmed().startsWith(QStringLiteral("CARİ HESAP EKSTRESİ"))) << bare.toStdString();
+}
+
+// A page after the first starts with what the pages before it carry over:
+// the debit and credit sums and the balance with its mark.
+TEST(StatementPdf, APageAfterTheFirstStartsWithTheBalanceCarriedOver) {
+    report::Statement s = statement(43);
+    s.lines[42].belvor = 500000;
+    s.lines[42].borc = 0;
+    const QStringList got = pages(s);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_FALSE(got[0].contains(QStringLiteral("Devreden")));
+    // Page one holds 42 lines: 42 x 100 TL and 1 + ... + 42 kuruş.
+    const QStringList second = got[1].split(u'\n');
+    const auto carried = std::find_if(second.begin(), second.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Devreden"));
+    });
+    ASSERT_NE(carried, second.end()) << got[1].toStdString();
+    EXPECT_EQ(*carried, QStringLiteral("Devreden 4.209,03 0,00 4.209,03 B"));
+    const auto firstLine = std::find_if(
+        second.begin(), second.end(), [](const QString& l) { return l.contains(QStringLiteral("EV0043")); });
+    ASSERT_NE(firstLine, second.end());
+    EXPECT_LT(carried - second.begin(), firstLine - second.begin()) << "carried over before the lines";
+    EXPECT_TRUE(firstLine->endsWith(QStringLiteral("0,00 5.000,00 790,97 A"))) << firstLine->toStdString();
 }
 
 TEST(StatementPdf, TheDescriptionGrowsWithItsText) {

@@ -1,11 +1,15 @@
 // Opens the list, the card, the note card, the import dialog, the export's
 // save dialog and the definitions windows on made-up data and saves a
-// picture of the screen with each, for a person to look at:
+// picture of the screen with each, for a person to look at, and the card's
+// statement of account as statement.pdf (pdftoppm makes pictures of its pages):
 //   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
 #include "companyfolder.h"
 #include "core/settings.h"
+#include "data/datamodul.h"
+#include "data/datamodul_firma.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "data/ekstre.h"
 #include "forms/admin/firma.h"
 #include "forms/admin/kullanici.h"
 #include "forms/card/cari_kart.h"
@@ -17,6 +21,7 @@
 #include "forms/signin/giris.h"
 #include "io/workbookformat.h"
 #include "platform/application.h"
+#include "report/statementprint.h"
 #include "widgets/gridview.h"
 
 #include <QComboBox>
@@ -71,6 +76,15 @@ int main(int argc, char** argv) {
     data::fillDemo(folder.companyDatabase(QStringLiteral("A")), kTestAdmin, 80, QDate::currentDate());
     QDir().mkpath(appDir);
     core::writeDatabaseSettings(appDir, folderPath);
+    // A letterhead filled in part, and a customer long enough for a statement of two pages.
+    executeCommitted(
+        core::catalogueDatabasePath(folderPath),
+        QStringLiteral("UPDATE FIRMA_TANIM SET UNVANI = 'Örnek Ticaret A.Ş.', ADRES_1 = 'Çarşı Cad. "
+                       "No 1', ADRES_2 = 'Kadıköy / İstanbul', TELEFON_1 = '0216 111 11 11',"
+                       " EMAIL_ADRESI = 'bilgi@ornek.com.tr', VERGI_DAIRESI = 'Göztepe', VERGI_NO = "
+                       "'1234567890', OZEL_ALAN_1 = 'Ziraat', OZEL_ALAN_4 = 'TR12 0001 2345'"));
+    executeCommitted(folder.companyDatabase(QStringLiteral("A")),
+                     QStringLiteral("UPDATE BELVOR SET KODU = 'M-0042'"));
 
     forms::DataModules modules;
     {
@@ -95,6 +109,13 @@ int main(int argc, char** argv) {
               [&] {
                   save(out + QStringLiteral("/card.png"));
                   QWidget* card = forms::Frm_Cari_Kart;
+                  // The statement as PDF, for its pages to be looked at as pictures.
+                  report::Statement statement =
+                      data::readStatement(*data::Frm_DataModule, *data::Frm_DataModule_Firma);
+                  statement.printedAt = QDateTime::currentDateTime();
+                  QFile pdf(out + QStringLiteral("/statement.pdf"));
+                  if (pdf.open(QIODevice::WriteOnly))
+                      report::writeStatementPdf(statement, pdf);
                   whileOpen([&] { child<QPushButton>(card, "cxButton1")->click(); },
                             [&] {
                                 save(out + QStringLiteral("/notecard.png"));
@@ -177,6 +198,9 @@ int main(int argc, char** argv) {
     whileOpen([&] { forms::ShowCompanyDefinitions(appDir); },
               [&] {
                   save(out + QStringLiteral("/companies.png"));
+                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton2")->click();
+                  save(out + QStringLiteral("/company-details.png"));
+                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton6")->click();
                   child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton4")->click();
               });
     whileOpen([&] { forms::ShowUserDefinitions(); },

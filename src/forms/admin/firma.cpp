@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace forms {
 
@@ -44,6 +44,28 @@ TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, QWidget* paren
     rows.addRow({kCodeRow, QStringLiteral("Firma Kodu"), QStringLiteral("FIRMA_KODU"), Qt::red, true});
     rows.addRow({QStringLiteral("cxDBVerticalGrid1DBEditorRow2"), QStringLiteral("Firma Ünvanı"),
                  QStringLiteral("UNVANI")});
+    // What the statement of account prints in its letterhead.
+    const struct {
+        const char* row;
+        const char* caption;
+        const char* column;
+    } letterhead[] = {
+        {"cxDBVerticalGrid1DBEditorRow3", "Adresi", "ADRES_1"},
+        {"cxDBVerticalGrid1DBEditorRow4", "Adres Devamı", "ADRES_2"},
+        {"cxDBVerticalGrid1DBEditorRow8", "Telefon No", "TELEFON_1"},
+        {"cxDBVerticalGrid1DBEditorRow9", "Telefon No 2", "TELEFON_2"},
+        {"cxDBVerticalGrid1DBEditorRow10", "Faks No", "FAKS"},
+        {"cxDBVerticalGrid1DBEditorRow15", "E-Mail Adresi", "EMAIL_ADRESI"},
+        {"cxDBVerticalGrid1DBEditorRow14", "Web Adresi", "WEB_ADRESI"},
+        {"cxDBVerticalGrid1DBEditorRow12", "Vergi Dairesi", "VERGI_DAIRESI"},
+        {"cxDBVerticalGrid1DBEditorRow13", "Vergi No", "VERGI_NO"},
+        {"cxDBVerticalGrid1DBEditorRow16", "Banka Adı", "OZEL_ALAN_1"},
+        {"cxDBVerticalGrid1DBEditorRow17", "Banka Şube", "OZEL_ALAN_2"},
+        {"cxDBVerticalGrid1DBEditorRow18", "Şube Kodu", "OZEL_ALAN_3"},
+        {"cxDBVerticalGrid1DBEditorRow19", "Hesap No", "OZEL_ALAN_4"},
+    };
+    for (const auto& r : letterhead)
+        rows.addRow({QLatin1String(r.row), QString::fromUtf8(r.caption), QLatin1String(r.column)});
     rows.addRow({QStringLiteral("cxDBVerticalGrid1DBEditorRow22"), QStringLiteral("Veri Tabanı Adı"),
                  QStringLiteral("DATA_YOL"), Qt::gray, true, true});
     setDetailsNote(QStringLiteral("Uyarı : Firma Kodunu boş bırakmayınız."));
@@ -64,7 +86,6 @@ void TFrm_Firma_Tanimlari::FormShow() {
 void TFrm_Firma_Tanimlari::cxButton1Click() {
     dataSet().insert();
     dataSet().post();
-    added_ = dataSet().value(QStringLiteral("ID"));
     startEditing(Mode::Adding, kCodeRow);
 }
 
@@ -78,13 +99,21 @@ void TFrm_Firma_Tanimlari::cxButton2Click() {
 
 void TFrm_Firma_Tanimlari::cxButton5Click() {
     db::DataSet& firms = dataSet();
-    // The list's tab may have moved the data set off the new company; its database name must not go
-    // elsewhere.
-    if (mode() == Mode::Adding && !firms.locate(QStringLiteral("ID"), added_))
-        throw std::runtime_error("Eklenen firma kaydı bulunamadı.");
+    returnToEditedRow();
     // The code is looked at first, so that a refused "Kaydet" makes no database.
-    if (firms.text(QStringLiteral("FIRMA_KODU")).trimmed().isEmpty()) {
+    const QString code = firms.text(QStringLiteral("FIRMA_KODU"));
+    if (code.trimmed().isEmpty()) {
         inform(this, QStringLiteral("Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."));
+        cxDBVerticalGrid1->openRow(kCodeRow);
+        return;
+    }
+    // The sign-in finds a company by its code: a second company with it could never be opened.
+    const QVariantList sameCode = data::Frm_DataModule_Firma->companiesWithCode(code);
+    if (std::any_of(sameCode.begin(), sameCode.end(),
+                    [&](const QVariant& id) { return id != firms.value(QStringLiteral("ID")); })) {
+        inform(this, QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir "
+                                    "firma kodu giriniz.")
+                         .arg(code));
         cxDBVerticalGrid1->openRow(kCodeRow);
         return;
     }

@@ -26,7 +26,6 @@ protected:
 private:
     QString appDir_;
     std::optional<data::DatabaseFolder> folder_;
-    QVariant added_; // the ID of the company being added
     QPushButton* cxButton1;
     QPushButton* cxButton2;
 };

@@ -83,13 +83,27 @@ void TFrm_Kullanici::cxButton3Click() {
         inform(this, QStringLiteral("Tek Kullanıcıda Silme İşlemi Yapılamaz !"));
         return;
     }
-    if (askYesNo(this, QStringLiteral("Kullanıcı kaydını silmek istiyor musunuz ?"), QStringLiteral("Bilgi"),
-                 QMessageBox::Warning))
-        users.remove();
+    // Only a row the window is not editing is deleted: the commit below would save the edit unasked.
+    if (mode() != Mode::Browsing)
+        return;
+    const QString name = users.text(QStringLiteral("KULLANICI_ADI"));
+    if (!askYesNo(this, QStringLiteral("\"%1\" kullanıcı kaydını silmek istiyor musunuz ?").arg(name),
+                  QStringLiteral("Bilgi"), QMessageBox::Warning))
+        return;
+    data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+    if (users.value(QStringLiteral("ID")) == firma.currentUser.id() &&
+        !askYesNo(this,
+                  QStringLiteral("Kendi kullanıcı kaydınızı siliyorsunuz. Silinirse \"%1\" adıyla bir daha "
+                                 "giriş yapamayacaksınız. Yine de silinsin mi ?")
+                      .arg(name),
+                  QStringLiteral("Bilgi"), QMessageBox::Warning))
+        return;
+    firma.deleteUser(users);
 }
 
 void TFrm_Kullanici::cxButton5Click() {
     db::DataSet& users = dataSet();
+    returnToEditedRow();
     const QString typed = password_->text();
     // A changed user keeps his stored password unless a new one is typed.
     if (users.text(QStringLiteral("KULLANICI_ADI")).isEmpty() ||

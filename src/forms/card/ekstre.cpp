@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -23,11 +24,18 @@ namespace forms {
 
 namespace {
 
+// The documents folder where there is one: a folder that does not exist would make the save fail.
+QString proposedFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void savePdf(QWidget* parent, const report::Statement& statement) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = proposedFolder();
     const QString path =
         platform::saveFileName(
-            parent, {QStringLiteral("PDF olarak kaydet"), {QStringLiteral("PDF dosyaları (*.pdf)")},
+            parent, {QStringLiteral("PDF olarak kaydet"),
+                     {QStringLiteral("PDF dosyaları (*.pdf)")},
                      QStringLiteral("pdf"),
                      QDir(folder).filePath(statementFileName(statement.cari.cariKodu, QDate::currentDate()))})
             .fileName;

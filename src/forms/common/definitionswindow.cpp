@@ -15,6 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace forms {
 
 DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet, QWidget* parent)
@@ -89,6 +92,12 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     showBrowsing();
 }
 
+DefinitionsWindow::~DefinitionsWindow() {
+    // A signal or an error ended the window in the middle of an edit: only what was saved stays.
+    if (mode_ != Mode::Browsing)
+        platform::guarded([this] { undoChanges(); });
+}
+
 QWidget* DefinitionsWindow::page(const char* name, QWidget* content, QHBoxLayout*& commands) {
     QWidget* bar = buttonBar(QColor(64, 64, 64), 40, commands);
 
@@ -133,6 +142,7 @@ void DefinitionsWindow::setDetailsNote(const QString& text) {
 }
 
 void DefinitionsWindow::finishDesign() {
+    setFixedSize(470, std::max(330, sizeHint().height()));
     cxGrid1->setDataSet(dataSet_);
     connect(cxGrid1, &widgets::GridView::failed, this,
             [](const QString& text) { platform::showError(text); });
@@ -145,7 +155,10 @@ void DefinitionsWindow::finishDesign() {
 
 void DefinitionsWindow::startEditing(Mode mode, const QString& firstRow) {
     mode_ = mode;
+    editedKey_ = dataSet_.value(QStringLiteral("ID"));
     cxPageControl1->setCurrentIndex(1);
+    // Another row chosen in the list while editing would be saved in place of this one.
+    cxPageControl1->setTabEnabled(0, false);
     cxDBVerticalGrid1->setEnabled(true);
     cxButton5->setEnabled(true);
     cxButton6->setEnabled(true);
@@ -153,8 +166,15 @@ void DefinitionsWindow::startEditing(Mode mode, const QString& firstRow) {
     cxButton4->setEnabled(false);
 }
 
+void DefinitionsWindow::returnToEditedRow() {
+    if (!dataSet_.locate(QStringLiteral("ID"), editedKey_))
+        throw std::runtime_error("Düzenlenen kayıt bulunamadı.");
+}
+
 void DefinitionsWindow::showBrowsing() {
     mode_ = Mode::Browsing;
+    editedKey_.clear();
+    cxPageControl1->setTabEnabled(0, true);
     cxDBVerticalGrid1->setEnabled(false);
     cxButton5->setEnabled(false);
     cxButton6->setEnabled(false);
@@ -178,9 +198,13 @@ void DefinitionsWindow::FormShow() {
     cxGrid1->mainTable().setFocus();
 }
 
-void DefinitionsWindow::cxButton6Click() {
+void DefinitionsWindow::undoChanges() {
     dataSet_.cancelIfEditing();
     dataSet_.transaction().rollbackRetaining();
+}
+
+void DefinitionsWindow::cxButton6Click() {
+    undoChanges();
     rereadList();
     showBrowsing();
 }
@@ -191,8 +215,7 @@ void DefinitionsWindow::cxButton4Click() {
                      QStringLiteral("Onay"), QMessageBox::Information)) {
             commitChanges();
         } else {
-            dataSet_.cancelIfEditing();
-            dataSet_.transaction().rollbackRetaining();
+            undoChanges();
         }
         rereadList();
     }

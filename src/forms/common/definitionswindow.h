@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QString>
+#include <QVariant>
 
 class QHBoxLayout;
 class QLabel;
@@ -26,10 +27,13 @@ namespace forms {
 // details page with a vertical grid over the same row and "Kaydet" and
 // "İptal", the states Browsing, Adding and Changing, and the steps that end
 // an edit on the catalogue's one transaction. The window is left only
-// through "Kapat".
+// through "Kapat"; an edit not saved with "Kaydet" is taken back whatever
+// else ends the window.
 class DefinitionsWindow : public QDialog {
     Q_OBJECT
 public:
+    ~DefinitionsWindow() override;
+
     enum class Mode { Browsing, Adding, Changing };
     Mode mode() const { return mode_; }
 
@@ -59,8 +63,12 @@ protected:
     void finishDesign();
 
     // The details page with the grid, "Kaydet" and "İptal" enabled, the focus
-    // in the given row; "Kapat" waits until the edit ends.
+    // in the given row; "Kapat" and the list wait until the edit of the
+    // current row ends.
     void startEditing(Mode mode, const QString& firstRow);
+    // Moves the data set back to the row being edited, so that "Kaydet" checks
+    // and saves that row and no other.
+    void returnToEditedRow();
     // Back to Browsing on the list page.
     void showBrowsing();
     // Refreshes the current row, then reads the list again from its first row.
@@ -87,9 +95,12 @@ protected:
 private:
     // A page: the content above a dark bar whose commands go into `commands`.
     static QWidget* page(const char* name, QWidget* content, QHBoxLayout*& commands);
+    // Cancels the pending change and rolls back the catalogue's work.
+    void undoChanges();
 
     db::DataSet& dataSet_;
     Mode mode_ = Mode::Browsing;
+    QVariant editedKey_;
     QHBoxLayout* listCommands_ = nullptr;
     QLabel* note_ = nullptr;
     widgets::EnterAsTab* enterAsTab_ = nullptr;

@@ -77,10 +77,14 @@ void TFrm_Kolon_Ayarla::FormShow() {
         return;
     filling_ = true;
     cxCheckListBox2->clear();
-    for (int i = 0; i < view->columnCount(); ++i) {
-        auto* item = new QListWidgetItem(view->column(i).caption, cxCheckListBox2);
+    for (const int index : view->screenOrder()) {
+        const widgets::GridColumn& column = view->column(index);
+        // A command column without a caption goes by its button's text.
+        const QString caption = column.caption.trimmed();
+        auto* item = new QListWidgetItem(caption.isEmpty() ? column.buttonText : caption, cxCheckListBox2);
+        item->setData(Qt::UserRole, index);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(view->column(i).visible ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(column.visible ? Qt::Checked : Qt::Unchecked);
     }
     filling_ = false;
     cxCheckListBox2->setFocus(Qt::OtherFocusReason);
@@ -90,7 +94,7 @@ void TFrm_Kolon_Ayarla::cxCheckListBox2ClickCheck(QListWidgetItem* item) {
     widgets::GridView* view = source();
     if (filling_ || !view)
         return;
-    const int index = cxCheckListBox2->row(item);
+    const int index = item->data(Qt::UserRole).toInt();
     if (index >= 0 && index < view->columnCount())
         view->setColumnVisible(index, item->checkState() == Qt::Checked);
 }

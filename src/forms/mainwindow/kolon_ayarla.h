@@ -15,8 +15,9 @@ namespace forms {
 // Which grid the column dialog works on; 1 is the main window's list.
 extern int Kolon_Kaynak;
 
-// Shows and hides the columns of a grid, one check box per column of its
-// column list; each click shows in the grid at once. Frees itself when closed.
+// Shows and hides the columns of a grid, one check box per column in the
+// order they stand on the screen; each click shows in the grid at once.
+// Frees itself when closed.
 class TFrm_Kolon_Ayarla : public QDialog {
     Q_OBJECT
 public:

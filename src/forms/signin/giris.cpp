@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,9 @@ namespace forms {
 namespace {
 
 const QString kFirmaKodu = QStringLiteral("Firma_Kodu");
+const QString kDataYol = QStringLiteral("Data_Yol");
+// A company item's code; its display text may add the company's name.
+constexpr int kCodeRole = Qt::UserRole + 1;
 
 // A caption label that names its control for screen readers too.
 QLabel* captionFor(const QString& text, QWidget* control) {
@@ -209,8 +213,22 @@ void TFrm_Giris::FormShow() {
     firma.IBDatabase.connect();
 
     firma.Tbl_Firmalar.open();
-    for (bool more = firma.Tbl_Firmalar.moveTo(0); more; more = firma.Tbl_Firmalar.next())
-        cxComboBox1->addItem(firma.Tbl_Firmalar.text(kFirmaKodu));
+    db::DataSet& companies = firma.Tbl_Firmalar;
+    QHash<QString, int> uses;
+    for (bool more = companies.moveTo(0); more; more = companies.next())
+        ++uses[companies.text(kFirmaKodu)];
+    for (bool more = companies.moveTo(0); more; more = companies.next()) {
+        const QString code = companies.text(kFirmaKodu);
+        // A code that several companies share (a catalogue made elsewhere) is told apart by the company's
+        // name.
+        QString shown = code;
+        if (uses.value(code) > 1) {
+            const QString title = companies.text(QStringLiteral("UNVANI"));
+            shown = QStringLiteral("%1 (%2)").arg(code, title.isEmpty() ? companies.text(kDataYol) : title);
+        }
+        cxComboBox1->addItem(shown, companies.value(QStringLiteral("ID")));
+        cxComboBox1->setItemData(cxComboBox1->count() - 1, code, kCodeRole);
+    }
 
     const core::RememberedSignIn remembered = core::readRememberedSignIn(appDir_);
     if (remembered.remember)
@@ -235,7 +253,8 @@ void TFrm_Giris::cxButton1Click() {
     firma.Tbl_Firmalar.close();
     firma.Tbl_Firmalar.open();
 
-    if (!firma.Tbl_Firmalar.locate(kFirmaKodu, cxComboBox1->currentText()))
+    const QVariant chosen = chosenCompany();
+    if (!chosen.isValid() || !firma.Tbl_Firmalar.locate(QStringLiteral("ID"), chosen))
         return;
     const QString user = cxTextEdit1->text();
     const QString password = cxTextEdit2->text();
@@ -257,8 +276,7 @@ void TFrm_Giris::cxButton1Click() {
     db::Database& database = company().Database;
     if (database.connected())
         database.disconnect();
-    database.setDatabaseName(
-        core::companyDatabasePath(databaseFolder_, firma.Tbl_Firmalar.text(QStringLiteral("Data_Yol"))));
+    database.setDatabaseName(core::companyDatabasePath(databaseFolder_, firma.Tbl_Firmalar.text(kDataYol)));
     const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
     database.setCredentials(admin.user, admin.password);
     database.connect();
@@ -267,6 +285,28 @@ void TFrm_Giris::cxButton1Click() {
     ShowMainWindow(appDir_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
+}
+
+QVariant TFrm_Giris::chosenCompany() {
+    const QString typed = cxComboBox1->currentText();
+    int item = cxComboBox1->currentIndex();
+    if (item < 0 || cxComboBox1->itemText(item) != typed)
+        item = cxComboBox1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString code = item >= 0 ? cxComboBox1->itemData(item, kCodeRole).toString() : typed;
+    const QVariantList ids = catalogue().companiesWithCode(code);
+    if (ids.size() == 1)
+        return ids.front();
+    if (ids.isEmpty())
+        return {};
+    if (item >= 0 && ids.contains(cxComboBox1->itemData(item)))
+        return cxComboBox1->itemData(item);
+    platform::messageBox(
+        this, {QStringLiteral("\"%1\" firma kodu birden fazla firmada kayıtlı. Firmayı listeden seçiniz ve "
+                              "\"Şirketim\" penceresinde bu firmalardan birinin kodunu değiştiriniz.")
+                   .arg(code),
+               QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
+    cxComboBox1->setFocus();
+    return {};
 }
 
 void TFrm_Giris::keyPressEvent(QKeyEvent* event) {

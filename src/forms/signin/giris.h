@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -51,6 +52,9 @@ private:
     void FormCreate(DataModules& modules);
     void FormShow();
     void cxButton1Click();
+    // The ID of the company the company box names; invalid, after saying why
+    // where it helps, when it names none or several.
+    QVariant chosenCompany();
     void Label23Click();
     void Label25Click();
     // Moves the focus for a key pressed in one of the boxes or on "&Tamam".
