@@ -161,17 +161,8 @@ Timing isqlRuns(const QString& company, const QString& script) {
     return {median(wall), median(cpu)};
 }
 
-void line(const QString& what, const QString& value, const QString& goal) {
-    std::printf("%s\n",
-                qPrintable(what.leftJustified(52) + value.rightJustified(26) + goal.rightJustified(22)));
-}
-
 QString seconds(const Timing& t) {
     return QStringLiteral("%1 (%2) s").arg(t.cpu, 0, 'f', 2).arg(t.wall, 0, 'f', 2);
-}
-
-QString verdict(bool met, const QString& goal) {
-    return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
 }
 
 } // namespace
