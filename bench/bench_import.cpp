@@ -62,7 +62,9 @@ QString writeScript(const QString& path, const QString& database, int rows) {
                       .arg(database, kAdmin.user, kAdmin.password);
     for (int r = 0; r < rows; ++r) {
         const auto text = [&](int c) { return table.cell(r, c).text; };
-        const auto date = [&](int c) { return table.cell(r, c).toDateTime().date().toString(Qt::ISODate); };
+        const auto date = [&](int c) {
+            return io::fromExcelSerial(table.cell(r, c).number).date().toString(Qt::ISODate);
+        };
         sql +=
             QStringLiteral(
                 "INSERT INTO BELVOR (ID, ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
