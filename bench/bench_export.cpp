@@ -10,6 +10,7 @@
 #include "forms/common/gridexport.h"
 #include "forms/mainwindow/listpage.h"
 #include "platform/filedialog.h"
+#include "platform/messagebox.h"
 #include "widgets/gridview.h"
 
 #include <QApplication>
@@ -52,9 +53,13 @@ int main(int argc, char** argv) {
 
     QTemporaryDir out;
     platform::FileDialogScript dialogs;
+    platform::MessageBoxScript boxes;
     const auto exportTo = [&](const QString& name) {
         return [&, name] {
             dialogs.setNextAnswer(out.filePath(name));
+            // Each run replaces the file the one before wrote.
+            if (QFileInfo::exists(out.filePath(name)))
+                boxes.setNextAnswer(QMessageBox::Yes);
             if (forms::exportGrid(&page, view).isEmpty())
                 std::fprintf(stderr, "dışa aktarma yazmadı\n");
         };

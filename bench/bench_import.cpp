@@ -49,12 +49,13 @@ QString writeScript(const QString& path, const QString& database, int rows) {
         const auto date = [&](int c) {
             return io::fromExcelSerial(table.cell(r, c).number).date().toString(Qt::ISODate);
         };
-        sql += QStringLiteral(
-                   "INSERT INTO BELVOR (ID, ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
-                   "EVRAK_TURU, KULLANICI) VALUES (NEXT VALUE FOR GEN_BELVOR_ID, '%1', '%2', '%3', %4, "
-                   "'%5', '%6', '%7', '%8', 'Bench');\n")
-                   .arg(text(0), text(1), text(2), QString::number(table.cell(r, 3).number, 'f', 2), text(4),
-                        date(5), date(6), text(7));
+        sql +=
+            QStringLiteral(
+                "INSERT INTO BELVOR (ID, ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
+                "EVRAK_TURU, KULLANICI, DURUMU) VALUES (NEXT VALUE FOR GEN_BELVOR_ID, '%1', '%2', '%3', %4, "
+                "'%5', '%6', '%7', '%8', 'Bench', 1);\n")
+                .arg(text(0), text(1), text(2), QString::number(table.cell(r, 3).number, 'f', 2), text(4),
+                     date(5), date(6), text(7));
     }
     sql += QStringLiteral("COMMIT;\n");
     QFile file(path);

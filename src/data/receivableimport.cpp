@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -23,25 +25,47 @@ QString columnName(int column) {
     return name;
 }
 
-// The cell as text; a column or row Excel would refuse, or an error value, stops the import.
-QString readCell(const io::Worksheet& sheet, int row, int column) {
+// A column or row Excel would refuse stops the import.
+io::Cell readCell(const io::Worksheet& sheet, int row, int column) {
     if (column < 1 || column > sheet.maxColumns())
         throw std::runtime_error(tr("Geçersiz kolon numarası: %1.").arg(column).toStdString());
     if (row < 1 || row > sheet.maxRows())
         throw std::runtime_error(tr("Satır numarası çalışma kitabının sınırı olan %1 satırı aşıyor.")
                                      .arg(sheet.maxRows())
                                      .toStdString());
-    return io::cellText(sheet.cell(row - 1, column - 1));
+    return sheet.cell(row - 1, column - 1);
+}
+
+// A mapped cell as the import reads it: its text (an error value stops the
+// import here) and, for a number cell, the number itself.
+struct CellValue {
+    QString text;
+    std::optional<double> number;
+};
+
+CellValue readValue(const io::Worksheet& sheet, int row, int column) {
+    const io::Cell cell = readCell(sheet, row, column);
+    return {io::cellText(cell),
+            cell.type == io::Cell::Type::Number ? std::optional(cell.number) : std::nullopt};
+}
+
+// What the field is given: nothing for an empty cell, an amount's number as
+// the number (the data set rounds it to the amount's decimals), else the text.
+QVariant fieldValue(const db::ColumnInfo& info, const CellValue& cell) {
+    if (cell.text.isEmpty())
+        return {};
+    if (info.kind == db::Kind::Scaled && cell.number)
+        return *cell.number;
+    return cell.text;
 }
 
 // A text longer than its column is refused here, where the column is known,
 // rather than by the database when the row is posted.
-void checkLength(const db::DataSet& set, const QString& field, const QString& text) {
-    const db::ColumnInfo& info = set.columns()[static_cast<size_t>(set.fieldIndex(field))];
+void checkLength(const db::ColumnInfo& info, const QString& caption, const QString& text) {
     if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) &&
         core::encodeCp1254(text).size() > static_cast<qsizetype>(info.length))
         throw std::runtime_error(tr("Metin %1 alanının %2 karakterlik uzunluğunu aşıyor.")
-                                     .arg(field)
+                                     .arg(caption)
                                      .arg(info.length)
                                      .toStdString());
 }
@@ -65,13 +89,16 @@ private:
 
 } // namespace
 
-bool importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet, const ImportMapping& mapping,
-                       const QString& user, const io::Progress& progress) {
+std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet,
+                                              const ImportMapping& mapping, const QString& user,
+                                              const io::Progress& progress) {
     db::DataSet& kart = dm.Tbl_Cari_Kart;
     if (!kart.isOpen())
         kart.open();
     const qint64 total =
         mapping.lastRow >= mapping.firstRow ? qint64(mapping.lastRow) - mapping.firstRow + 1 : 0;
+    const bool anyMapped =
+        std::any_of(mapping.columns.begin(), mapping.columns.end(), [](int column) { return column != -1; });
     ImportSavepoint savepoint(kart.transaction());
     // Rows posted by the import are taken back; the card data set no longer shows them.
     const auto takeBack = [&] {
@@ -80,36 +107,56 @@ bool importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet, const Im
         kart.close();
     };
 
+    ImportResult result;
     for (qint64 done = 0; done < total; ++done) {
         if (progress && !progress(done, total)) {
             takeBack();
-            return false;
+            return std::nullopt;
         }
         const int row = static_cast<int>(mapping.firstRow + done);
-        int column = -1;
+        // Where an error is met: the mapped field being read or written, none for the row's post.
+        size_t at = kImportFields.size();
         QString text;
         try {
-            kart.insert();
-            for (size_t f = 0; f < kImportFields.size(); ++f) {
-                column = mapping.columns[f];
-                if (column == -1)
+            std::array<std::optional<CellValue>, kImportFields.size()> cells;
+            bool blank = true;
+            for (at = 0; at < kImportFields.size(); ++at) {
+                if (mapping.columns[at] == -1)
                     continue;
-                const QString field = QLatin1String(kImportFields[f]);
                 text.clear();
-                text = readCell(sheet, row, column);
-                checkLength(kart, field, text);
-                // An empty cell leaves the field empty, amounts and dates too.
-                kart.setValue(field, text.isEmpty() ? QVariant() : QVariant(text));
+                cells[at] = readValue(sheet, row, mapping.columns[at]);
+                text = cells[at]->text;
+                blank = blank && text.trimmed().isEmpty();
             }
-            column = -1;
+            at = kImportFields.size();
+            if (anyMapped && blank) {
+                ++result.skipped;
+                continue;
+            }
+            kart.insert();
+            for (at = 0; at < kImportFields.size(); ++at) {
+                if (!cells[at])
+                    continue;
+                text = cells[at]->text;
+                const QString field = QLatin1String(kImportFields[at].column);
+                const db::ColumnInfo& info = kart.columns()[static_cast<size_t>(kart.fieldIndex(field))];
+                checkLength(info, QString::fromUtf8(kImportFields[at].caption), text);
+                kart.setValue(field, fieldValue(info, *cells[at]));
+            }
+            at = kImportFields.size();
             kart.setValue(QStringLiteral("KULLANICI"), user);
+            // Open ("Aktif"), so that the list's default "Kapandı : Hayır" shows it.
+            kart.setValue(QStringLiteral("DURUMU"), 1);
             kart.post();
+            ++result.imported;
         } catch (const std::exception& error) {
-            const QString where = column == -1 ? tr("Satır %1").arg(row)
-                                               : tr("Satır %1, kolon %2 (%3), hücre \"%4\"")
-                                                     .arg(row)
-                                                     .arg(column)
-                                                     .arg(columnName(column), text);
+            const QString where = at == kImportFields.size()
+                                      ? tr("Satır %1").arg(row)
+                                      : tr("Satır %1, kolon %2 (%3), %4 alanı, hücre \"%5\"")
+                                            .arg(row)
+                                            .arg(mapping.columns[at])
+                                            .arg(columnName(mapping.columns[at]),
+                                                 QString::fromUtf8(kImportFields[at].caption), text);
             const QString message = tr("Aktarım yapılamadı; aktarılan kayıtlar geri alındı.\n%1:\n%2")
                                         .arg(where, QString::fromUtf8(error.what()));
             takeBack();
@@ -128,7 +175,7 @@ bool importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet, const Im
     // A list whose query failed stays closed until the list button next succeeds.
     if (dm.Tbl_Cari_Liste.isOpen())
         dm.Tbl_Cari_Liste.fullRefresh();
-    return true;
+    return result;
 }
 
 } // namespace data

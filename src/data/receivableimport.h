@@ -6,15 +6,28 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace data {
 
 class TFrm_DataModule;
 
-// The receivable columns an import fills, in the order they are read and assigned.
-inline constexpr std::array<const char*, 8> kImportFields{
-    "ADI_UNVANI", "KODU", "CEP_TEL", "TUTAR", "EVRAK_NO", "EVRAK_TARIHI", "VADE", "EVRAK_TURU"};
+// A receivable column an import fills, and the caption the clerk knows it by.
+struct ImportField {
+    const char* column;
+    const char* caption; // UTF-8
+};
+
+// The fields an import fills, in the order they are read and assigned.
+inline constexpr std::array<ImportField, 8> kImportFields{{{"ADI_UNVANI", "Adı/Ünvanı"},
+                                                           {"KODU", "Müşteri Kodu"},
+                                                           {"CEP_TEL", "Cep Tel No"},
+                                                           {"TUTAR", "Tutar"},
+                                                           {"EVRAK_NO", "Evrak No"},
+                                                           {"EVRAK_TARIHI", "Evrak Tarihi"},
+                                                           {"VADE", "Vade Tarihi"},
+                                                           {"EVRAK_TURU", "Evrak Türü"}}};
 
 // Which worksheet column feeds each field (Excel's numbers, A is 1; -1 leaves
 // the field alone) and which worksheet rows become receivables.
@@ -25,19 +38,31 @@ struct ImportMapping {
 };
 
 // A row that could not be imported; the text names the worksheet row, the
-// column and the cell's text with the conversion's or Firebird's own words.
+// column, the field's caption and the cell's text with the conversion's or
+// Firebird's own words.
 class ImportError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// Inserts one receivable per worksheet row through Tbl_Cari_Kart, with
-// KULLANICI set to `user` and the mapped fields as the cells' texts, then
-// commits retaining, reopens the card data set and fully refreshes the list. All or
-// nothing: on an error every row the import posted is rolled back (other
-// work pending in the card's transaction stays) and ImportError is thrown;
-// when progress returns false the same happens and false is returned.
-bool importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet, const ImportMapping& mapping,
-                       const QString& user, const io::Progress& progress = {});
+// What an import did: the receivables it made and the rows it skipped as empty.
+struct ImportResult {
+    qint64 imported = 0;
+    qint64 skipped = 0;
+};
+
+// Inserts one open receivable (DURUMU 1, "Aktif") per worksheet row through
+// Tbl_Cari_Kart, with KULLANICI set to `user` and the mapped fields from the
+// cells, then commits retaining, reopens the card data set and fully
+// refreshes the list. A row whose mapped cells are all empty or blank is
+// skipped; with no field mapped every row is a receivable. Cells go in as
+// their texts, but a number cell into an amount is rounded to the amount's
+// decimals, halves away from zero. All or nothing: on an error every row the
+// import posted is rolled back (other work pending in the card's transaction
+// stays) and ImportError is thrown; when progress returns false the same
+// happens and nullopt is returned.
+std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet,
+                                              const ImportMapping& mapping, const QString& user,
+                                              const io::Progress& progress = {});
 
 } // namespace data

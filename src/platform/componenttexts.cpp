@@ -33,12 +33,18 @@ constexpr QtText kKeyed[] = {
     {"QWidgetTextControl", "Delete", "Editors.MenuItemCaptionDelete"},
 };
 
-// Standard buttons of message boxes and dialogs, which no key covers.
-constexpr QtText kButtons[] = {
+// Qt's texts in our own words: the standard buttons of message boxes and
+// dialogs, which no key covers, and the kinds of entries in the file dialog,
+// which Qt's Turkish catalogue lacks.
+constexpr QtText kOwn[] = {
     {"QPlatformTheme", "&Yes", "Evet"},
     {"QPlatformTheme", "&No", "Hayır"},
     {"QPlatformTheme", "OK", "Tamam"},
     {"QPlatformTheme", "Cancel", "İptal"},
+    {"QAbstractFileIconProvider", "Folder", "Klasör"},
+    {"QAbstractFileIconProvider", "Drive", "Sürücü"},
+    {"QAbstractFileIconProvider", "Shortcut", "Kısayol"},
+    {"QAbstractFileIconProvider", "Unknown", "Bilinmiyor"},
 };
 
 // Answers a table group as context with the entry's text, and Qt's own texts above.
@@ -56,8 +62,8 @@ public:
             return {};
         if (const QtText* keyed = find(kKeyed, context, source))
             return tableText(QLatin1String(keyed->answer));
-        if (const QtText* button = find(kButtons, context, source))
-            return QString::fromUtf8(button->answer);
+        if (const QtText* own = find(kOwn, context, source))
+            return QString::fromUtf8(own->answer);
         return tableText(QStringLiteral("%1.%2").arg(QLatin1String(context), QLatin1String(source)));
     }
 

@@ -6,8 +6,8 @@ namespace platform {
 
 // Switches the texts of Qt's own elements to Turkish, once per process: the
 // component text table where one of its keys names the element (editors'
-// context menus, for example), our own wording for the standard buttons, and
-// Qt's Turkish catalogue for the rest.
+// context menus, for example), our own wording for the standard buttons and
+// for what Qt's Turkish catalogue lacks, and that catalogue for the rest.
 void applyComponentTexts();
 
 // The text of a component text key ("QuantumGrid.GridNoDataInfoText") as the

@@ -30,7 +30,9 @@ struct SaveFileAnswer {
 };
 
 // Shows a modal save dialog. A name typed without an extension gets the chosen
-// filter's, as the standard dialog gives it; an existing file is not asked about.
+// filter's, as the standard dialog gives it. An existing file of that name is
+// chosen only when the clerk agrees to replace it; "Hayır" shows the dialog
+// again on that name.
 SaveFileAnswer saveFileName(QWidget* parent, const SaveFileRequest& request);
 
 // An open dialog is asked the same: its filters, the first chosen at the start.

@@ -24,6 +24,8 @@ MessageBoxScript::~MessageBoxScript() {
 
 QMessageBox::StandardButton MessageBoxScript::answer(const MessageBoxRequest& request) {
     asked_.push_back(request);
+    if (look_)
+        look_(request);
     if (!answers_.empty()) {
         const QMessageBox::StandardButton next = answers_.front();
         answers_.pop_front();

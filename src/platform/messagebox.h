@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -35,6 +37,8 @@ public:
     MessageBoxScript& operator=(const MessageBoxScript&) = delete;
 
     void setNextAnswer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
+    // Runs while each box is up, before it is answered: what the window shows then.
+    void whenAsked(std::function<void(const MessageBoxRequest&)> look) { look_ = std::move(look); }
     const std::vector<MessageBoxRequest>& asked() const { return asked_; }
     void clear() { asked_.clear(); }
 
@@ -44,6 +48,7 @@ private:
 
     std::deque<QMessageBox::StandardButton> answers_;
     std::vector<MessageBoxRequest> asked_;
+    std::function<void(const MessageBoxRequest&)> look_;
     MessageBoxScript* previous_;
 };
 

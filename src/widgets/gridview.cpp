@@ -35,6 +35,26 @@ void link(QScrollBar* inner, QScrollBar* outer, bool driveRange) {
     QObject::connect(outer, &QAbstractSlider::valueChanged, inner, &QAbstractSlider::setValue);
 }
 
+// A column's total over the rows shown. Amounts add up exactly; other
+// numbers, or a sum too large for that, only as doubles.
+struct Sum {
+    double value = 0;
+    std::optional<core::Decimal> exact;
+};
+
+Sum sumOf(const DataSetModel& model, const GridRows& rows, int column) {
+    Sum total{0, core::Decimal()};
+    for (const int row : rows.shownRows()) {
+        const QVariant value = model.value(row, column);
+        total.value += value.toDouble();
+        if (const auto decimal = core::decimalIn(value); total.exact && decimal)
+            total.exact = sum(*total.exact, *decimal);
+        else if (!value.isNull())
+            total.exact.reset();
+    }
+    return total;
+}
+
 } // namespace
 
 GridView::GridView(const QString& name, QWidget* parent)
@@ -493,10 +513,9 @@ std::optional<double> GridView::footerTotal(int modelColumn) const {
         return std::nullopt;
     if (summary == Summary::Count)
         return rows_->rowCount();
-    double total = 0;
-    for (const int row : rows_->shownRows())
-        total += model_->value(row, modelColumn).toDouble();
-    return total;
+    // The double nearest to the exact sum, as the footer shows it.
+    const Sum total = sumOf(*model_, *rows_, modelColumn);
+    return total.exact ? total.exact->toDouble() : total.value;
 }
 
 void GridView::updateFooters() {
@@ -507,25 +526,11 @@ void GridView::updateFooters() {
         const GridColumn& col = columnAt(c);
         if (col.summary == Summary::None)
             continue;
-        // Amounts add up exactly; other numbers, or a sum too large for that, as doubles.
-        double total = 0;
-        std::optional<core::Decimal> exact;
-        if (col.summary == Summary::Count) {
-            total = rows_->rowCount();
-        } else {
-            exact = core::Decimal();
-            for (const int row : rows_->shownRows()) {
-                const QVariant value = model_->value(row, c);
-                total += value.toDouble();
-                if (const auto decimal = core::decimalIn(value); exact && decimal)
-                    exact = sum(*exact, *decimal);
-                else if (!value.isNull())
-                    exact.reset();
-            }
-        }
-        const QString text = col.summaryFormat.isEmpty() ? QString::number(total)
-                             : exact                     ? core::formatFloat(col.summaryFormat, *exact)
-                                                         : core::formatFloat(col.summaryFormat, total);
+        const Sum total = col.summary == Summary::Count ? Sum{static_cast<double>(rows_->rowCount()), {}}
+                                                        : sumOf(*model_, *rows_, c);
+        const QString text = col.summaryFormat.isEmpty() ? QString::number(total.value)
+                             : total.exact               ? core::formatFloat(col.summaryFormat, *total.exact)
+                                                         : core::formatFloat(col.summaryFormat, total.value);
         totals[tableOf(listIndex(c)) == pinned_][c] = {col.caption, text};
     }
     mainFooter_->setTotals(totals[0]);

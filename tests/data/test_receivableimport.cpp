@@ -1,5 +1,6 @@
 #include "data/receivableimport.h"
 #include "fixture.h"
+#include "io/celltext.h"
 
 #include <QStringList>
 
@@ -25,7 +26,7 @@ data::ImportMapping mapping(std::vector<std::pair<const char*, int>> columns, in
     data::ImportMapping m;
     for (const auto& [field, column] : columns)
         for (size_t f = 0; f < data::kImportFields.size(); ++f)
-            if (QLatin1String(data::kImportFields[f]) == QLatin1String(field))
+            if (QLatin1String(data::kImportFields[f].column) == QLatin1String(field))
                 m.columns[f] = column;
     m.firstRow = first;
     m.lastRow = last;
@@ -34,7 +35,7 @@ data::ImportMapping mapping(std::vector<std::pair<const char*, int>> columns, in
 
 class ImportTest : public CompanyTest {
 protected:
-    bool run(const io::Worksheet& sheet, const data::ImportMapping& m, const io::Progress& progress = {}) {
+    auto run(const io::Worksheet& sheet, const data::ImportMapping& m, const io::Progress& progress = {}) {
         return data::importReceivables(company, sheet, m, kUser, progress);
     }
     std::string failure(const io::Worksheet& sheet, const data::ImportMapping& m) {
@@ -70,7 +71,7 @@ protected:
     }
 };
 
-TEST_F(ImportTest, RowsBecomeReceivablesWithTheMappedFieldsAndTheUserOnly) {
+TEST_F(ImportTest, RowsBecomeOpenReceivablesWithTheMappedFieldsAndTheUser) {
     const io::Worksheet sheet = sheetOf({
         {Cell::ofText(QStringLiteral("Başlık"))},
         {Cell::ofText(QStringLiteral("Çağrı Işıkoğlu")), Cell::ofText(QStringLiteral("00042")),
@@ -92,11 +93,11 @@ TEST_F(ImportTest, RowsBecomeReceivablesWithTheMappedFieldsAndTheUserOnly) {
     ASSERT_TRUE(run(sheet, m));
     const QString columns = QStringLiteral("ADI_UNVANI, KODU, CEP_TEL, TUTAR, EVRAK_NO, EVRAK_TARIHI, VADE, "
                                            "EVRAK_TURU, KULLANICI, KAYIT_TARIHI, DURUMU");
-    EXPECT_EQ(committed(columns),
-              (QStringList{
-                  QStringLiteral("Çağrı Işıkoğlu|00042|0532 111 22 33|1234.50|E-1|2010-12-20|2010-12-25|"
-                                 "Fatura|Ayşe Yılmaz|NULL|NULL"),
-                  QStringLiteral("Öztürk Ünal Şti.|7|NULL|NULL|NULL|NULL|NULL|True|Ayşe Yılmaz|NULL|NULL")}));
+    EXPECT_EQ(
+        committed(columns),
+        (QStringList{QStringLiteral("Çağrı Işıkoğlu|00042|0532 111 22 33|1234.50|E-1|2010-12-20|2010-12-25|"
+                                    "Fatura|Ayşe Yılmaz|NULL|1"),
+                     QStringLiteral("Öztürk Ünal Şti.|7|NULL|NULL|NULL|NULL|NULL|True|Ayşe Yılmaz|NULL|1")}));
 }
 
 TEST_F(ImportTest, TheRowRangeAndTheColumnsMappedDecideWhatIsRead) {
@@ -117,9 +118,9 @@ TEST_F(ImportTest, TheRowRangeAndTheColumnsMappedDecideWhatIsRead) {
         {"two fields from one column",
          mapping({{"KODU", 2}, {"TUTAR", 2}}, 1, 1),
          {"NULL|5|5.00|Ayşe Yılmaz"}},
-        {"rows past the used area are empty",
-         mapping({{"ADI_UNVANI", 1}}, 3, 4),
-         {"c|NULL|NULL|Ayşe Yılmaz", "NULL|NULL|NULL|Ayşe Yılmaz"}},
+        {"rows past the used area are skipped",
+         mapping({{"ADI_UNVANI", 1}}, 3, 5),
+         {"c|NULL|NULL|Ayşe Yılmaz"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,22 +160,86 @@ TEST_F(ImportTest, CellsThatCannotBeStoredStopTheImportWithTheirReason) {
     const Case cases[] = {
         {"column 0",
          mapping({{"KODU", 1}, {"ADI_UNVANI", 0}}, 1, 1),
-         {"Satır 1", "kolon 0", "Geçersiz kolon"}},
+         {"Satır 1", "kolon 0", "Geçersiz kolon", "Adı/Ünvanı"}},
         {"negative column", mapping({{"ADI_UNVANI", -2}}, 1, 1), {"kolon -2", "Geçersiz kolon"}},
         {"column past the format", mapping({{"ADI_UNVANI", 257}}, 1, 1), {"kolon 257", "Geçersiz kolon"}},
         {"row past the format", mapping({{"ADI_UNVANI", 1}}, 65'536, 65'537), {"Satır 65537", "65536"}},
-        {"error value", mapping({{"KODU", 2}}, 1, 1), {"kolon 2 (B)", "#N/A"}},
-        {"text longer than its column", mapping({{"ADI_UNVANI", 3}}, 1, 1), {"kolon 3 (C)", "150"}},
-        {"text outside the code page", mapping({{"ADI_UNVANI", 4}}, 1, 1), {"kolon 4 (D)", "日本"}},
-        {"number into a date", mapping({{"VADE", 5}}, 1, 1), {"\"40537\"", "geçerli bir tarih değil"}},
-        {"month first", mapping({{"EVRAK_TARIHI", 6}}, 1, 1), {"\"12/25/2010\"", "tarih"}},
+        {"error value", mapping({{"KODU", 2}}, 1, 1), {"kolon 2 (B)", "#N/A", "Müşteri Kodu"}},
+        {"text longer than its column",
+         mapping({{"ADI_UNVANI", 3}}, 1, 1),
+         {"kolon 3 (C)", "150", "Adı/Ünvanı alanının"}},
+        {"text outside the code page",
+         mapping({{"ADI_UNVANI", 4}}, 1, 1),
+         {"kolon 4 (D)", "日本", "Adı/Ünvanı"}},
+        {"number into a date",
+         mapping({{"VADE", 5}}, 1, 1),
+         {"\"40537\"", "geçerli bir tarih değil", "Vade Tarihi"}},
+        {"month first", mapping({{"EVRAK_TARIHI", 6}}, 1, 1), {"\"12/25/2010\"", "tarih", "Evrak Tarihi"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string message = failure(sheet, c.m);
         for (const char* part : c.parts)
             EXPECT_NE(message.find(part), std::string::npos) << message;
+        // The clerk knows the fields by their captions, not by the database's names.
+        for (const data::ImportField& field : data::kImportFields)
+            EXPECT_EQ(message.find(field.column), std::string::npos) << message;
         EXPECT_TRUE(afterCommit(QStringLiteral("ID")).isEmpty());
+    }
+}
+
+TEST_F(ImportTest, RowsWhoseMappedCellsAreAllEmptyAreSkippedAndCounted) {
+    // Rows 2 and 5 have data only in the unmapped column C; row 3 only blanks.
+    const io::Worksheet sheet = sheetOf({{Cell::ofText(QStringLiteral("a")), Cell::ofNumber(5)},
+                                         {Cell::empty(), Cell::empty(), Cell::ofText(QStringLiteral("not"))},
+                                         {Cell::ofText(QStringLiteral("   ")), Cell::ofText(QString())},
+                                         {Cell::empty(), Cell::ofNumber(0)},
+                                         {Cell::empty(), Cell::empty(), Cell::ofNumber(9)}});
+    const auto result = run(sheet, mapping({{"ADI_UNVANI", 1}, {"TUTAR", 2}}, 1, 8));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->imported, 2);
+    EXPECT_EQ(result->skipped, 6);
+    EXPECT_EQ(committed(QStringLiteral("ADI_UNVANI, TUTAR")),
+              (QStringList{QStringLiteral("a|5.00"), QStringLiteral("NULL|0.00")}));
+
+    // With no field mapped there is nothing to find empty: each row is a receivable.
+    exec(QStringLiteral("DELETE FROM BELVOR"));
+    const auto unmapped = run(sheet, mapping({}, 1, 3));
+    ASSERT_TRUE(unmapped);
+    EXPECT_EQ(unmapped->imported, 3);
+    EXPECT_EQ(unmapped->skipped, 0);
+}
+
+TEST_F(ImportTest, NumberCellsAreRoundedToKurusHalfAwayFromZeroAndTextsAreNot) {
+    const struct {
+        Cell cell;
+        const char* tutar; // as stored; null when the cell is refused
+    } cases[] = {
+        {Cell::ofNumber(1.005), "1.01"},
+        {Cell::ofNumber(-1.005), "-1.01"},
+        {Cell::ofNumber(100.0 / 3), "33.33"},
+        {Cell::ofNumber(2.675), "2.68"},
+        {Cell::ofNumber(0.004999), "0.00"},
+        {Cell::ofNumber(1234.5), "1234.50"},
+        {Cell::ofText(QStringLiteral("1,005")), nullptr},
+        {Cell::ofText(QStringLiteral("33,3333")), nullptr},
+        {Cell::ofNumber(1e20), nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString text = io::cellText(c.cell);
+        SCOPED_TRACE(text.toStdString());
+        exec(QStringLiteral("DELETE FROM BELVOR"));
+        const io::Worksheet sheet = sheetOf({{c.cell}});
+        if (!c.tutar) {
+            const std::string message = failure(sheet, mapping({{"TUTAR", 1}}, 1, 1));
+            for (const char* part : {"Tutar", "bu alana yazılabilecek bir sayı değil"})
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+            continue;
+        }
+        // The same cell into the code keeps every decimal it shows.
+        ASSERT_TRUE(run(sheet, mapping({{"TUTAR", 1}, {"KODU", 1}}, 1, 1)));
+        EXPECT_EQ(committed(QStringLiteral("TUTAR, KODU")),
+                  QStringList{QLatin1String(c.tutar) + u'|' + text});
     }
 }
 
@@ -183,10 +248,11 @@ TEST_F(ImportTest, StoppingTheProgressTakesEverythingBack) {
                                          {Cell::ofText(QStringLiteral("b"))},
                                          {Cell::ofText(QStringLiteral("c"))}});
     std::vector<std::pair<qint64, qint64>> told;
-    const bool finished = run(sheet, mapping({{"ADI_UNVANI", 1}}, 1, 3), [&](qint64 done, qint64 total) {
-        told.emplace_back(done, total);
-        return done < 2;
-    });
+    const bool finished =
+        static_cast<bool>(run(sheet, mapping({{"ADI_UNVANI", 1}}, 1, 3), [&](qint64 done, qint64 total) {
+            told.emplace_back(done, total);
+            return done < 2;
+        }));
     EXPECT_FALSE(finished);
     EXPECT_EQ(told, (std::vector<std::pair<qint64, qint64>>{{0, 3}, {1, 3}, {2, 3}}));
     EXPECT_TRUE(afterCommit(QStringLiteral("ID")).isEmpty());

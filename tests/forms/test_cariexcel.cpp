@@ -4,6 +4,7 @@
 #include "forms/mainwindow/listpage.h"
 #include "io/workbookformat.h"
 #include "platform/filedialog.h"
+#include "widgets/gridview.h"
 
 #include <QApplication>
 #include <QFile>
@@ -78,6 +79,15 @@ protected:
     void set(std::initializer_list<std::pair<const char*, int>> values) {
         for (const auto& [name, value] : values)
             editor(name)->setValue(value);
+    }
+    // The columns of customers(): name, code, amount and due date, from row 2 to lastRow.
+    void mapCustomers(int lastRow) {
+        set({{"cxSpinEdit1", 1},
+             {"cxSpinEdit2", 2},
+             {"cxSpinEdit4", 4},
+             {"cxSpinEdit19", 7},
+             {"cxSpinEdit30", 2},
+             {"cxSpinEdit31", lastRow}});
     }
     void importFrom(const QString& path) {
         files.setNextAnswer(path);
@@ -190,12 +200,7 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
     modal([&] { click(button); },
           [&] {
               dialog = Frm_Cari_Excel;
-              set({{"cxSpinEdit1", 1},
-                   {"cxSpinEdit2", 2},
-                   {"cxSpinEdit4", 4},
-                   {"cxSpinEdit19", 7},
-                   {"cxSpinEdit30", 2},
-                   {"cxSpinEdit31", 4}});
+              mapCustomers(4);
               importFrom(path);
           });
     EXPECT_TRUE(dialog.isNull());
@@ -203,13 +208,15 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
     EXPECT_EQ(files.asked()[0].filters.first(), QStringLiteral("*.xls"));
     EXPECT_EQ(files.asked()[0].filters.size(), 3);
     EXPECT_EQ(files.asked()[0].defaultSuffix, QStringLiteral("xls"));
-    EXPECT_EQ(boxes.asked(), (std::vector<platform::MessageBoxRequest>{
-                                 {QStringLiteral("Aktarım İşlemi Tamamlandı."), QStringLiteral("Bilgi"),
-                                  QMessageBox::Information, QMessageBox::Ok}}));
+    EXPECT_EQ(boxes.asked(),
+              (std::vector<platform::MessageBoxRequest>{
+                  {QStringLiteral("Aktarım İşlemi Tamamlandı.\n3 kayıt aktarıldı, 0 boş satır atlandı."),
+                   QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok}}));
     EXPECT_EQ(added(), 3);
+    // Open receivables ("Aktif"), without a registration date.
     EXPECT_EQ(
         committed("SELECT COUNT(*) FROM BELVOR WHERE KODU = '007' AND TUTAR = 1234.5 AND VADE = '2010-12-25' "
-                  "AND KULLANICI = 'Ali Veli' AND KAYIT_TARIHI IS NULL AND DURUMU IS NULL")
+                  "AND KULLANICI = 'Ali Veli' AND KAYIT_TARIHI IS NULL AND DURUMU = 1")
             .toInt(),
         3);
     // The list was re-read and shows the new receivables.
@@ -219,6 +226,48 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
         shown +=
             list.valueAt(row, list.fieldIndex(QStringLiteral("KODU"))).toString() == QLatin1String("007");
     EXPECT_EQ(shown, 3);
+}
+
+TEST_F(ImportDialogTest, TheDefaultListShowsTheImportWhichSkipsEmptyRowsAndCountsThem) {
+    forms::ListPage page(appDir());
+    page.resize(1000, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    widgets::GridView& view = page.listView();
+    const auto names = [&] {
+        QStringList out;
+        for (int row = 0; row < view.rowCount(); ++row)
+            if (const QString name = view.cellText(row, view.columnIndex(QStringLiteral("ADI_UNVANI")));
+                name.startsWith(QStringLiteral("Müşteri Şirin")))
+                out << name;
+        out.sort();
+        return out;
+    };
+    ASSERT_TRUE(names().isEmpty());
+
+    // Captions in row 1, customers in rows 2 to 5; a row with only an unmapped
+    // cell and one of blanks among them count as empty.
+    auto rows = customers(4);
+    rows.insert(rows.begin() + 2, {Cell::empty(), Cell::empty(), Cell::ofText(QStringLiteral("0532"))});
+    rows.insert(rows.begin() + 3, {Cell::ofText(QStringLiteral("  ")), Cell::empty(), Cell::empty(),
+                                   Cell::empty(), Cell::empty(), Cell::empty(), Cell::empty()});
+    const QString path = workbook("xls", rows);
+    // The cursor a clerk sees while the completion message is up.
+    QList<const QCursor*> cursors;
+    boxes.whenAsked([&](const platform::MessageBoxRequest&) { cursors << QApplication::overrideCursor(); });
+    modal([&] { click(control<QPushButton>(&page, "cxButton3")); },
+          [&] {
+              dialog = Frm_Cari_Excel;
+              mapCustomers(12);
+              importFrom(path);
+          });
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Aktarım İşlemi Tamamlandı.\n4 kayıt aktarıldı, 7 boş satır atlandı.")});
+    EXPECT_EQ(cursors, QList<const QCursor*>{nullptr});
+    EXPECT_EQ(added(), 4);
+    // "Kapandı : Hayır" lists open receivables: the imported ones among them.
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Müşteri Şirin 1"), QStringLiteral("Müşteri Şirin 2"),
+                                    QStringLiteral("Müşteri Şirin 3"), QStringLiteral("Müşteri Şirin 4")}));
 }
 
 TEST_F(ImportDialogTest, XlsxOdsAndAnXlsNamedXlsxReadAsTheXlsDoes) {
@@ -232,12 +281,7 @@ TEST_F(ImportDialogTest, XlsxOdsAndAnXlsNamedXlsxReadAsTheXlsDoes) {
         exec(companyA, QStringLiteral("DELETE FROM BELVOR WHERE KODU = '007'"));
         before = committed("SELECT COUNT(*) FROM BELVOR").toInt();
         open();
-        set({{"cxSpinEdit1", 1},
-             {"cxSpinEdit2", 2},
-             {"cxSpinEdit4", 4},
-             {"cxSpinEdit19", 7},
-             {"cxSpinEdit30", 2},
-             {"cxSpinEdit31", 3}});
+        mapCustomers(3);
         importFrom(path);
         EXPECT_TRUE(dialog.isNull());
         EXPECT_EQ(
@@ -341,7 +385,8 @@ TEST_F(ImportDialogTest, AnEndRowBeforeTheStartImportsNothingYetCompletes) {
     open();
     set({{"cxSpinEdit1", 1}, {"cxSpinEdit30", 4}, {"cxSpinEdit31", 2}});
     importFrom(path);
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Aktarım İşlemi Tamamlandı.")});
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Aktarım İşlemi Tamamlandı.\n0 kayıt aktarıldı, 0 boş satır atlandı.")});
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(added(), 0);
 }

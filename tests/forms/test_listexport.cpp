@@ -1,5 +1,6 @@
 #include "listfixture.h"
 
+#include "db/statement.h"
 #include "forms/common/gridexport.h"
 #include "forms/common/gridsheet.h"
 #include "platform/filedialog.h"
@@ -146,34 +147,72 @@ TEST_F(ListExportTest, CancellingTheDialogWritesNothing) {
     EXPECT_TRUE(boxes.asked().empty());
 }
 
-TEST_F(ListExportTest, AnExistingFileIsReplacedWithoutAsking) {
+TEST_F(ListExportTest, AnExistingFileIsReplacedOnlyWhenTheClerkSaysYes) {
     showPage();
     writeOldFile();
-    dialogs.setNextAnswer(path("liste.xls"));
+    const platform::MessageBoxRequest question{
+        QStringLiteral("liste.xls zaten var.\nDeğiştirmek istiyor musunuz?"), QStringLiteral("Dikkat"),
+        QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No};
+    // "Hayır" shows the dialog again on that name; cancelling it then writes nothing.
+    dialogs.setNextAnswer(path("liste"));
+    boxes.setNextAnswer(QMessageBox::No);
     pressExport();
-    EXPECT_TRUE(boxes.asked().empty());
+    EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{question});
+    ASSERT_EQ(dialogs.asked().size(), 2u);
+    EXPECT_EQ(dialogs.asked()[1].proposed, path("liste.xls"));
+    EXPECT_EQ(contents(path("liste.xls")), QByteArray("eski"));
+
+    boxes.clear();
+    dialogs.setNextAnswer(path("liste.xls"));
+    boxes.setNextAnswer(QMessageBox::Yes);
+    pressExport();
+    EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{question});
     EXPECT_EQ(readXls(path("liste.xls")).at(0).rows.size(), 6u);
     EXPECT_EQ(files(), QStringList{QStringLiteral("liste.xls")});
 }
 
-TEST_F(ListExportTest, ATargetThatCannotBeWrittenShowsTheExportErrorAndLeavesTheFolderAsItWas) {
+TEST_F(ListExportTest, TheFooterTotalIsTheExactSumOfTheAmounts) {
+    // Amounts whose sum in binary floating point, in the list's order, is 4076639.7700000005.
+    db::Statement amounts(dm.Tr_Edit, QStringLiteral("UPDATE BELVOR SET TUTAR = ? WHERE KODU = ?"));
+    const std::pair<const char*, double> rows[] = {{"A5", 4076639.47}, {"A1", 0.1}, {"A6", 0.0}, {"A2", 0.2}};
+    for (const auto& [kodu, tutar] : rows)
+        amounts.execute({tutar, QString::fromLatin1(kodu)});
+    showPage();
+    ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
+    ASSERT_NE(4076639.47 + 0.1 + 0.0 + 0.2, 4076639.77);
+    EXPECT_EQ(view().footerText(column("TUTAR")), QStringLiteral("4.076.639,77"));
+
+    for (const char* name : {"liste.xls", "liste.xlsx"}) {
+        SCOPED_TRACE(name);
+        dialogs.setNextAnswer(path(name));
+        pressExport();
+        const auto sheets =
+            QLatin1String(name).endsWith(QLatin1String("x")) ? readXlsx(path(name)) : readXls(path(name));
+        ASSERT_EQ(sheets.size(), 1u);
+        ASSERT_EQ(sheets[0].rows.size(), 6u);
+        EXPECT_EQ(sheets[0].at(5, at(sheets[0], "Tutar")).number, 4076639.77);
+    }
+}
+
+TEST_F(ListExportTest, ATargetThatCannotBeWrittenSaysWhyInTurkishWithTheFileAndLeavesTheFolderAsItWas) {
     showPage();
     ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("klasor.xls")));
-    struct Case {
+    const QString cannot = QStringLiteral("Export edilecek dosya oluşturulamıyor");
+    const struct {
         QString name;
-        QString text;
+        QString reason;
     } cases[] = {
-        {path("klasor.xls"), QStringLiteral("Export edilecek dosya oluşturulamıyor")},
-        {path("yok/liste.xls"), QStringLiteral("Export edilecek dosya oluşturulamıyor")},
+        {path("klasor.xls"), QStringLiteral("Bu adda bir klasör var.")},
+        {path("yok/liste.xls"), QStringLiteral("Dosya ya da bulunduğu klasör yok.")},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         boxes.clear();
         dialogs.setNextAnswer(c.name);
         pressExport();
         ASSERT_EQ(boxes.asked().size(), 1u) << c.name.toStdString();
         EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
-        EXPECT_EQ(boxes.asked()[0].text.section(u'\n', 0, 0), c.text);
-        EXPECT_GT(boxes.asked()[0].text.size(), c.text.size() + 1) << "the reason follows";
+        EXPECT_EQ(boxes.asked()[0].text, cannot + u'\n' + QDir::toNativeSeparators(c.name) +
+                                             QStringLiteral(" dosyası yazılamadı: ") + c.reason);
     }
     EXPECT_EQ(files(), QStringList{QStringLiteral("klasor.xls")});
     EXPECT_TRUE(QFileInfo(path("klasor.xls")).isDir());
@@ -207,12 +246,19 @@ TEST_F(ListExportTest, AFullDiskShowsTheWriteErrorAndLeavesTheOldFileAndNoTempor
     for (const char* name : {"liste.xls", "liste.xlsx"}) {
         boxes.clear();
         dialogs.setNextAnswer(path(name));
+        // The old file may be replaced.
+        const bool exists = QFileInfo::exists(path(name));
+        if (exists)
+            boxes.setNextAnswer(QMessageBox::Yes);
         {
             FullDisk full(1500);
             pressExport();
         }
-        ASSERT_EQ(boxes.asked().size(), 1u) << name;
-        EXPECT_EQ(boxes.asked()[0].text.section(u'\n', 0, 0), QStringLiteral("XLS dosyayı kaydederken hata"));
+        ASSERT_EQ(boxes.asked().size(), exists ? 2u : 1u) << name;
+        EXPECT_EQ(boxes.asked().back().text,
+                  QStringLiteral("XLS dosyayı kaydederken hata\n%1 dosyası yazılamadı: Dosya, diskin ya da "
+                                 "sistemin izin verdiği en büyük boyutu aşıyor.")
+                      .arg(path(name)));
     }
     EXPECT_EQ(contents(path("liste.xls")), QByteArray("eski"));
     EXPECT_EQ(files(), QStringList{QStringLiteral("liste.xls")});
@@ -222,6 +268,7 @@ TEST_F(ListExportTest, CancellingTheProgressLeavesTheOldFileAndNoTemporary) {
     showPage();
     writeOldFile();
     dialogs.setNextAnswer(path("liste.xls"));
+    boxes.setNextAnswer(QMessageBox::Yes);
     bool cancelled = false;
     // The progress shows at once here; "İptal" is pressed as soon as it is up.
     QTimer press;

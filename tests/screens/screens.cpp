@@ -1,5 +1,5 @@
-// Opens the list, the card, the note card, the import dialog and the
-// definitions windows on made-up data and saves a
+// Opens the list, the card, the note card, the import dialog, the export's
+// save dialog and the definitions windows on made-up data and saves a
 // picture of the screen with each, for a person to look at, and the card's
 // statement of account as statement.pdf (pdftoppm makes pictures of its pages):
 //   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
@@ -19,6 +19,7 @@
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/signin/giris.h"
+#include "io/workbookformat.h"
 #include "platform/application.h"
 #include "report/statementprint.h"
 #include "widgets/gridview.h"
@@ -26,9 +27,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,6 +131,69 @@ int main(int argc, char** argv) {
               [&] {
                   save(out + QStringLiteral("/import.png"));
                   forms::Frm_Cari_Excel->reject();
+              });
+    // The import's completion message after rows 2 to 12 of a sheet with three customers.
+    const QString workbook = dir.filePath(QStringLiteral("musteriler.xls"));
+    {
+        io::CellTable rows({{QStringLiteral("Adı"), 60, {}}, {QStringLiteral("Tutar"), 60, {}}});
+        for (int r = 1; r <= 3; ++r)
+            rows.addRow({io::Cell::ofText(QStringLiteral("Aktarılan Müşteri %1").arg(r)),
+                         io::Cell::ofNumber(100.0 / 3)});
+        QFile file(workbook);
+        file.open(QIODevice::WriteOnly);
+        io::formatOfFile(workbook)->write(rows, file, {});
+    }
+    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
+              [&] {
+                  QWidget* import = forms::Frm_Cari_Excel;
+                  child<QSpinBox>(import, "cxSpinEdit1")->setValue(1);
+                  child<QSpinBox>(import, "cxSpinEdit4")->setValue(2);
+                  child<QSpinBox>(import, "cxSpinEdit30")->setValue(2);
+                  child<QSpinBox>(import, "cxSpinEdit31")->setValue(12);
+                  QTimer::singleShot(800, [&] {
+                      auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                      if (!files)
+                          return;
+                      files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(workbook);
+                      QTimer::singleShot(800, [&] {
+                          save(out + QStringLiteral("/import-done.png"));
+                          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                              box->button(QMessageBox::Ok)->click();
+                      });
+                      QMetaObject::invokeMethod(files, "accept");
+                  });
+                  child<QPushButton>(import, "cxButton1")->click();
+              });
+    // The export's save dialog on a folder with an earlier export, the question
+    // before that file is replaced, and the dialog again after "Hayır".
+    const QString exports = dir.filePath(QStringLiteral("disa"));
+    QDir().mkpath(exports + QStringLiteral("/Faturalar"));
+    QFile earlier(exports + QStringLiteral("/liste.xls"));
+    earlier.open(QIODevice::WriteOnly);
+    earlier.write(QByteArray(4096, 'x'));
+    earlier.close();
+    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton26")->click(); },
+              [&] {
+                  auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                  if (!files)
+                      return;
+                  files->setViewMode(QFileDialog::Detail);
+                  files->setDirectory(exports);
+                  if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                      name->setText(QStringLiteral("liste.xls"));
+                  save(out + QStringLiteral("/export.png"));
+                  QTimer::singleShot(800, [&] {
+                      save(out + QStringLiteral("/export-replace.png"));
+                      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                          box->button(QMessageBox::No)->click();
+                      QTimer::singleShot(800, [&] {
+                          save(out + QStringLiteral("/export-again.png"));
+                          if (auto* again = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                              again->reject();
+                      });
+                  });
+                  // As the clerk presses "Kaydet".
+                  QMetaObject::invokeMethod(files, "accept");
               });
     whileOpen([&] { forms::ShowCompanyDefinitions(appDir); },
               [&] {

@@ -1,6 +1,7 @@
 #include "forms/common/gridexport.h"
 
 #include "core/formats.h"
+#include "core/systemerrors.h"
 #include "forms/common/gridsheet.h"
 #include "io/workbookformat.h"
 #include "platform/componenttexts.h"
@@ -8,17 +9,23 @@
 #include "widgets/gridview.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProgressDialog>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace forms {
 
 namespace {
 
-[[noreturn]] void fail(const char* key, const QString& reason) {
-    throw std::runtime_error((platform::componentText(key) + u'\n' + reason).toStdString());
+// The grid export's error text, then which file could not be written and why, in Turkish.
+[[noreturn]] void fail(const char* key, const QFileDevice& file, const QString& reason) {
+    throw std::runtime_error(
+        (platform::componentText(key) + u'\n' +
+         QStringLiteral("%1 dosyası yazılamadı: %2").arg(QDir::toNativeSeparators(file.fileName()), reason))
+            .toStdString());
 }
 
 class WaitCursor {
@@ -46,7 +53,7 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
     const GridSheet sheet(view);
     QSaveFile file(answer.fileName);
     if (!file.open(QIODevice::WriteOnly))
-        fail("QuantumGrid.CantCreateExportOutputFile", file.errorString());
+        fail("QuantumGrid.CantCreateExportOutputFile", file, core::fileErrorReason(file, errno));
 
     WaitCursor wait;
     QProgressDialog progress(
@@ -66,15 +73,21 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
             return !progress.wasCanceled();
         });
     } catch (const io::WorkbookError& e) {
+        // Read first: the system's reason for the write that failed.
+        const int code = errno;
+        // The system's reason when there is one, the writer's own words otherwise.
+        QString reason = core::fileErrorReason(file, code);
+        if (reason == file.errorString())
+            reason = QString::fromUtf8(e.what());
         file.cancelWriting();
-        fail("GridExport.WorkbookWrite", QString::fromUtf8(e.what()));
+        fail("GridExport.WorkbookWrite", file, reason);
     }
     if (!written) {
         file.cancelWriting();
         return {};
     }
     if (!file.commit())
-        fail("GridExport.WorkbookWrite", file.errorString());
+        fail("GridExport.WorkbookWrite", file, core::fileErrorReason(file, errno));
     return answer.fileName;
 }
 

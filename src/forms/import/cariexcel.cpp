@@ -1,5 +1,6 @@
 #include "forms/import/cariexcel.h"
 
+#include "core/formats.h"
 #include "data/datamodul.h"
 #include "data/receivableimport.h"
 #include "forms/card/cardsupport.h"
@@ -23,6 +24,7 @@
 #include <climits>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace forms {
 
@@ -58,6 +60,32 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// Reads the workbook and imports its rows under the hourglass, with a progress
+// that shows when the import takes longer than half a second; nullopt when
+// the clerk stopped it.
+std::optional<data::ImportResult> importFile(QWidget* dialog, const QString& path,
+                                             const data::ImportMapping& mapping) {
+    BusyCursor busy;
+    // Only the mapped columns of the rows up to the last are read.
+    io::CellSelection wanted{std::vector<int>{}, mapping.lastRow};
+    for (const int column : mapping.columns)
+        if (column > 0)
+            wanted.columns->push_back(column - 1);
+    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path, wanted);
+    QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, dialog);
+    progress.setWindowTitle(dialog->windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    return data::importReceivables(
+        *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
+            progress.setMaximum(static_cast<int>(total));
+            progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
+            progress.setValue(static_cast<int>(row));
+            return !progress.wasCanceled();
+        });
+}
+
 QLabel* boldLabel(const QString& text, const QColor& color = {}) {
     auto* label = new QLabel(text);
     label->setWordWrap(true);
@@ -81,9 +109,6 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
     setObjectName(QStringLiteral("Frm_Cari_Excel"));
     setWindowTitle(QStringLiteral("Excel'den Veri Al"));
     setFixedSize(248, 423);
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPointSize(8);
-    setFont(tahoma);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -104,16 +129,18 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
         grid->addWidget(label, row, 0);
         grid->addWidget(editor, row++, 1, Qt::AlignRight);
     };
-    addRow(fields, QStringLiteral("Adı/Ünvanı Kolon No :"), cxSpinEdit1 = addEditor("cxSpinEdit1", -1, -1));
-    addRow(fields, QStringLiteral("Müşteri Kodu Kolon No :"), cxSpinEdit2 = addEditor("cxSpinEdit2", -1, -1));
-    addRow(fields, QStringLiteral("Cep Tel No Kolon No :"), cxSpinEdit3 = addEditor("cxSpinEdit3", -1, -1));
-    addRow(fields, QStringLiteral("Tutar Kolon No :"), cxSpinEdit4 = addEditor("cxSpinEdit4", -1, -1));
-    addRow(fields, QStringLiteral("Evrak No Kolon No :"), cxSpinEdit17 = addEditor("cxSpinEdit17", -1, -1));
-    addRow(fields, QStringLiteral("Evrak Tarihi Kolon No :"),
-           cxSpinEdit18 = addEditor("cxSpinEdit18", -1, -1));
-    addRow(fields, QStringLiteral("Vade Tarihi Kolon No :"),
-           cxSpinEdit19 = addEditor("cxSpinEdit19", -1, -1));
-    addRow(fields, QStringLiteral("Evrak Türü Kolon No :"), cxSpinEdit20 = addEditor("cxSpinEdit20", -1, -1));
+    // Labelled with the captions the import's messages name the fields by, in the import's order.
+    const auto label = [](size_t field) {
+        return QString::fromUtf8(data::kImportFields[field].caption) + QStringLiteral(" Kolon No :");
+    };
+    addRow(fields, label(0), cxSpinEdit1 = addEditor("cxSpinEdit1", -1, -1));
+    addRow(fields, label(1), cxSpinEdit2 = addEditor("cxSpinEdit2", -1, -1));
+    addRow(fields, label(2), cxSpinEdit3 = addEditor("cxSpinEdit3", -1, -1));
+    addRow(fields, label(3), cxSpinEdit4 = addEditor("cxSpinEdit4", -1, -1));
+    addRow(fields, label(4), cxSpinEdit17 = addEditor("cxSpinEdit17", -1, -1));
+    addRow(fields, label(5), cxSpinEdit18 = addEditor("cxSpinEdit18", -1, -1));
+    addRow(fields, label(6), cxSpinEdit19 = addEditor("cxSpinEdit19", -1, -1));
+    addRow(fields, label(7), cxSpinEdit20 = addEditor("cxSpinEdit20", -1, -1));
     layout->addLayout(fields);
 
     auto* heading = new QHBoxLayout;
@@ -191,8 +218,6 @@ void TFrm_Cari_Excel::cxButton1Click() {
     const QString path = platform::openFileName(this, {QString(), fileFilters(), QStringLiteral("xls")});
     if (path.isEmpty())
         return;
-    BusyCursor busy;
-
     data::ImportMapping mapping;
     const QSpinBox* columns[] = {cxSpinEdit1,  cxSpinEdit2,  cxSpinEdit3,  cxSpinEdit4,
                                  cxSpinEdit17, cxSpinEdit18, cxSpinEdit19, cxSpinEdit20};
@@ -200,31 +225,17 @@ void TFrm_Cari_Excel::cxButton1Click() {
         mapping.columns[f] = columns[f]->value();
     mapping.firstRow = cxSpinEdit30->value();
     mapping.lastRow = cxSpinEdit31->value();
-    // Only the mapped columns of the rows up to the last are read.
-    io::CellSelection wanted{std::vector<int>{}, mapping.lastRow};
-    for (const int column : mapping.columns)
-        if (column > 0)
-            wanted.columns->push_back(column - 1);
-    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path, wanted);
-
-    // Shown only when the import takes longer than half a second.
-    QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, this);
-    progress.setWindowTitle(windowTitle());
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    const bool done = data::importReceivables(
-        *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
-            progress.setMaximum(static_cast<int>(total));
-            progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
-            progress.setValue(static_cast<int>(row));
-            return !progress.wasCanceled();
-        });
-    progress.close();
-    if (!done)
+    const std::optional<data::ImportResult> result = importFile(this, path, mapping);
+    if (!result)
         return;
-    platform::messageBox(this, {QStringLiteral("Aktarım İşlemi Tamamlandı."), QStringLiteral("Bilgi"),
-                                QMessageBox::Information, QMessageBox::Ok});
+    // The clerk reads the message with the normal cursor: the import has ended.
+    const auto count = [](qint64 n) {
+        return core::formatFloat(QStringLiteral(",0"), static_cast<double>(n));
+    };
+    platform::messageBox(
+        this, {QStringLiteral("Aktarım İşlemi Tamamlandı.\n%1 kayıt aktarıldı, %2 boş satır atlandı.")
+                   .arg(count(result->imported), count(result->skipped)),
+               QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
     close();
 }
 
