@@ -18,13 +18,6 @@ QString tr(const char* text) {
 }
 
 // Excel's name of a column: 1 is A, 27 is AA.
-QString columnName(int column) {
-    QString name;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
-}
-
 // A column or row Excel would refuse stops the import.
 io::Cell readCell(const io::Worksheet& sheet, int row, int column) {
     if (column < 1 || column > sheet.maxColumns())
@@ -155,7 +148,7 @@ std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Wor
                                       : tr("Satır %1, kolon %2 (%3), %4 alanı, hücre \"%5\"")
                                             .arg(row)
                                             .arg(mapping.columns[at])
-                                            .arg(columnName(mapping.columns[at]),
+                                            .arg(io::columnName(mapping.columns[at] - 1),
                                                  QString::fromUtf8(kImportFields[at].caption), text);
             const QString message = tr("Aktarım yapılamadı; aktarılan kayıtlar geri alındı.\n%1:\n%2")
                                         .arg(where, QString::fromUtf8(error.what()));

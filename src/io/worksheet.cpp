@@ -26,11 +26,15 @@ bool holdsADay(double serial) {
 
 } // namespace
 
-QString cellName(int row, int column) {
+QString columnName(int column) {
     QString letters;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
+    return letters;
+}
+
+QString cellName(int row, int column) {
+    return columnName(column) + QString::number(row + 1);
 }
 
 Worksheet::Worksheet(int maxRows, int maxColumns, CellSelection wanted)

@@ -69,6 +69,8 @@ private:
     mutable size_t lastRow_ = 0; // where cell() found its row last
 };
 
+// "C" for column 2, as Excel names a column.
+QString columnName(int column);
 // "C12" for row 11 and column 2, as Excel names a cell.
 QString cellName(int row, int column);
 
