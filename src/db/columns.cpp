@@ -3,6 +3,7 @@
 #include "core/cp1254.h"
 #include "core/formats.h"
 #include "db/error.h"
+#include "db/fbcolumns.h"
 #include "db/fbtime.h"
 
 #include <cmath>
@@ -173,6 +174,14 @@ template <class T> void put(unsigned char* p, T v) {
 }
 
 } // namespace
+
+ColumnInfo numericColumn(int scale) {
+    ColumnInfo column;
+    column.sqlType = SQL_INT64;
+    column.scale = scale;
+    column.kind = kindOf(column.sqlType, scale, 0);
+    return column;
+}
 
 std::vector<ColumnInfo> describeColumns(Firebird::IMessageMetadata* meta) {
     return call([&](auto* st) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "db/fb.h"
-
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -38,13 +36,9 @@ struct ColumnInfo {
     bool isLargeObject() const { return kind == Kind::Blob; }
 };
 
-std::vector<ColumnInfo> describeColumns(Firebird::IMessageMetadata* meta);
-
-// Open attachment and transaction for reading and writing text blobs.
-struct BlobContext {
-    Firebird::IAttachment* attachment = nullptr;
-    Firebird::ITransaction* transaction = nullptr;
-};
+// A NUMERIC(18) column with `scale` (negative: decimals), for amounts typed
+// outside any data set.
+ColumnInfo numericColumn(int scale);
 
 // Converts a value to what a column of this kind holds: text for text
 // columns (empty text becomes null), numbers (NUMERIC as core::Decimal with the
@@ -59,9 +53,5 @@ std::optional<QVariant> parseNumber(const ColumnInfo& column, const QString& tex
 
 // The stored integer of an integer or NUMERIC column's value: units of its last decimal.
 qint64 storedUnits(const ColumnInfo& column, const QVariant& value);
-
-// Writes one input parameter into a Firebird message buffer.
-void writeParameter(const ColumnInfo& column, unsigned char* message, const QVariant& value,
-                    const BlobContext& blobs);
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "core/cp1254.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/fb.h"
 #include "db/transaction.h"
 
 namespace db {

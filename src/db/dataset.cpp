@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/error.h"
+#include "db/fbcolumns.h"
 #include "db/transaction.h"
 
 #include <algorithm>

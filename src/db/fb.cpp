@@ -19,6 +19,22 @@ ThrowStatus::~ThrowStatus() {
     status_->dispose();
 }
 
+template <class T> void releaseInterface(T* p) {
+    if constexpr (requires { p->release(); })
+        p->release();
+    else
+        p->dispose();
+}
+
+template void releaseInterface(Firebird::IAttachment*);
+template void releaseInterface(Firebird::IBlob*);
+template void releaseInterface(Firebird::IMessageMetadata*);
+template void releaseInterface(Firebird::IProvider*);
+template void releaseInterface(Firebird::IResultSet*);
+template void releaseInterface(Firebird::IStatement*);
+template void releaseInterface(Firebird::ITransaction*);
+template void releaseInterface(Firebird::IXpbBuilder*);
+
 void rethrowAsError(const Firebird::FbException& e) {
     throw Error::fromStatus(e.getStatus());
 }

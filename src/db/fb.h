@@ -1,6 +1,9 @@
 #pragma once
 
-// The Firebird object API and the small helpers every db file needs.
+// The Firebird object API and the small helpers every db file needs; only
+// the db sources include it.
+#include "db/ref.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -37,40 +40,5 @@ template <class F> decltype(auto) call(F&& f) {
         rethrowAsError(e);
     }
 }
-
-// Releases (or disposes of) a Firebird interface on scope exit.
-template <class T> class Ref {
-public:
-    Ref() = default;
-    explicit Ref(T* p) : p_(p) {}
-    ~Ref() { reset(); }
-    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    Ref& operator=(Ref&& o) noexcept {
-        if (this != &o) {
-            reset();
-            p_ = std::exchange(o.p_, nullptr);
-        }
-        return *this;
-    }
-    Ref(const Ref&) = delete;
-    Ref& operator=(const Ref&) = delete;
-
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    T* release() { return std::exchange(p_, nullptr); }
-    void reset(T* p = nullptr) {
-        if (p_) {
-            if constexpr (requires { p_->release(); })
-                p_->release();
-            else
-                p_->dispose();
-        }
-        p_ = p;
-    }
-
-private:
-    T* p_ = nullptr;
-};
 
 } // namespace db

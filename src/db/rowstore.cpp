@@ -3,6 +3,7 @@
 #include "core/cp1254.h"
 #include "core/decimal.h"
 #include "db/error.h"
+#include "db/fbcolumns.h"
 #include "db/fbtime.h"
 
 #include <QDateTime>

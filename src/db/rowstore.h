@@ -10,6 +10,8 @@
 
 namespace db {
 
+struct BlobContext;
+
 // The rows a data set has read, packed tightly: per column a null flag and
 // the value (numbers and dates fixed-size, text as its cp1254 bytes), in
 // large shared blocks. A hundred thousand receivables fit in a few tens of

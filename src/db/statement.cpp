@@ -3,6 +3,7 @@
 #include "core/cp1254.h"
 #include "db/database.h"
 #include "db/error.h"
+#include "db/fbcolumns.h"
 #include "db/sqlparams.h"
 #include "db/transaction.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/columns.h"
-#include "db/fb.h"
+#include "db/ref.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -10,6 +10,7 @@
 namespace db {
 
 class Transaction;
+struct BlobContext;
 
 // A prepared statement whose text may use ":NAME" parameters.
 class Statement {

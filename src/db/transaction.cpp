@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/error.h"
+#include "db/fb.h"
 
 #include <algorithm>
 #include <exception>

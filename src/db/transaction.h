@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/fb.h"
+#include "db/ref.h"
 
 #include <vector>
 

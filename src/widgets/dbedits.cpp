@@ -228,9 +228,7 @@ std::optional<QVariant> DateEdit::parse(const QString& text) const {
 
 AmountEdit::AmountEdit(QWidget* parent) : ValueEdit(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    column_.kind = db::Kind::Scaled;
-    column_.sqlType = SQL_INT64;
-    column_.scale = -2;
+    column_ = db::numericColumn(-2);
 }
 
 QString AmountEdit::format(const QVariant& value) const {

@@ -5,6 +5,7 @@
 #include "db/error.h"
 
 #include <functional>
+#include <ibase.h>
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 
+#include <ibase.h>
+
 namespace {
 
 const QString kListHead = QStringLiteral(

@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include <QDateTime>
+#include <ibase.h>
 
 using db::DataSet;
 using State = db::DataSet::State;

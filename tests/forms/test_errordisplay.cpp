@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 
 #include <QFile>
+#include <ibase.h>
 
 namespace {
 

@@ -1,0 +1,13 @@
+# Fails when one of FILES needs a Qt library beyond Qt Core.
+foreach(file IN LISTS FILES)
+  execute_process(COMMAND ${READELF} -d ${file} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+  if(failed OR NOT dynamic MATCHES "libQt6Core")
+    message(FATAL_ERROR "${file}: no dynamic section naming Qt Core")
+  endif()
+  string(REGEX MATCHALL "libQt6[A-Za-z]+" needed "${dynamic}")
+  foreach(library IN LISTS needed)
+    if(NOT library STREQUAL "libQt6Core")
+      message(SEND_ERROR "${file} needs ${library}")
+    endif()
+  endforeach()
+endforeach()
