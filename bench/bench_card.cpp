@@ -104,7 +104,7 @@ void writeNoteAndPromise() {
         ds->insert();
         ds->post();
         ds->setValue(QStringLiteral("BELVOR_ID"), id);
-        ds->setValue(QStringLiteral("KULLANICI"), forms::currentUserName());
+        ds->setValue(QStringLiteral("KULLANICI"), data::currentUserName());
     }
     dm.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), 1500);
     dm.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), forms::nowToTheSecond());

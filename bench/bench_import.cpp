@@ -9,8 +9,8 @@
 
 #include "core/cp1254.h"
 #include "data/datamodul.h"
+#include "data/listquery.h"
 #include "data/receivableimport.h"
-#include "forms/mainwindow/listquery.h"
 #include "io/workbookreader.h"
 #include "io/xlsworkbook.h"
 
@@ -99,10 +99,10 @@ Timing importRuns(const QString& company, const QString& workbook, int rows) {
     dm.Database.setDatabaseName(company);
     dm.Database.setCredentials(kAdmin.user, kAdmin.password);
     dm.Database.connect();
-    forms::ListFilter filter;
+    data::ListFilter filter;
     filter.KAPANDI = QStringLiteral("1");
     filter.VT = QDate::currentDate();
-    dm.Tbl_Cari_Liste.setSelectSql({forms::listQuery(filter)});
+    dm.Tbl_Cari_Liste.setSelectSql({data::listQuery(filter)});
     dm.Tbl_Cari_Liste.open();
     const int before = lastId(dm);
 

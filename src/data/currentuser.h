@@ -28,4 +28,8 @@ private:
     QString fullName_;
 };
 
+// The signed-in user's full name, which every receivable, note and promise
+// made here carries.
+QString currentUserName();
+
 } // namespace data

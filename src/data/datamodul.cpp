@@ -8,12 +8,6 @@ TFrm_DataModule* Frm_DataModule = nullptr;
 
 namespace {
 
-const QStringList kCardSelect = {
-    QStringLiteral("SELECT BELVOR.*,"),
-    QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH,"),
-    QStringLiteral("SP_SORGU.OP_SONRAKI_TARIH"), QStringLiteral("from BELVOR"),
-    QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)")};
-
 const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),
                                         QStringLiteral("BELVOR_ID"),
                                         QStringLiteral("NOTLAR"),
@@ -35,7 +29,7 @@ QStringList updateCompany(const QString& table, const QStringList& columns) {
 }
 
 void setUpReceivables(db::DataSet& ds) {
-    ds.setRefreshSql(kCardSelect +
+    ds.setRefreshSql(cardSelect(CardSelect::Module) +
                      QStringList{QStringLiteral("WHERE"), QStringLiteral("BELVOR.ID = :OLD_ID")});
     ds.setInsertSql(insertText(QStringLiteral("BELVOR"), belvorColumns()));
     ds.setUpdateSql(updateCompany(QStringLiteral("BELVOR"), belvorColumns()));
@@ -75,7 +69,7 @@ const QStringList& belvorColumns() {
 }
 
 TFrm_DataModule::TFrm_DataModule() {
-    Tbl_Cari_Kart.setSelectSql(kCardSelect);
+    Tbl_Cari_Kart.setSelectSql(cardSelect(CardSelect::Module));
     setUpReceivables(Tbl_Cari_Kart);
     Tbl_Cari_Kart.setGenerator(QStringLiteral("GEN_BELVOR_ID"));
     setUpReceivables(Tbl_Cari_Liste);
@@ -91,11 +85,57 @@ TFrm_DataModule::~TFrm_DataModule() {
         Frm_DataModule = nullptr;
 }
 
+void TFrm_DataModule::saveCardWork() {
+    Tbl_Cari_Kart.postIfEditing();
+    Tbl_Odeme.postIfEditing();
+    Tbl_Hatirlatma.postIfEditing();
+    pFIBTransaction1.commitRetaining();
+}
+
 void TFrm_DataModule::undoCardWork() {
     Tbl_Cari_Kart.cancelIfEditing();
     Tbl_Odeme.cancelIfEditing();
     Tbl_Hatirlatma.cancelIfEditing();
     pFIBTransaction1.rollbackRetaining();
+}
+
+void TFrm_DataModule::openCardOnNewReceivable(const QString& user) {
+    Tbl_Cari_Kart.close();
+    Tbl_Cari_Kart.setSelectSql(cardSelect(CardSelect::New));
+    Tbl_Cari_Kart.prepare();
+    Tbl_Cari_Kart.open();
+    Tbl_Cari_Kart.insert();
+    Tbl_Cari_Kart.setValue(QStringLiteral("KULLANICI"), user);
+    Tbl_Cari_Kart.setValue(QStringLiteral("KAYIT_TARIHI"), QDate::currentDate());
+    Tbl_Cari_Kart.post();
+}
+
+void TFrm_DataModule::openCardOnReceivable(int id) {
+    Tbl_Cari_Kart.close();
+    Tbl_Cari_Kart.setSelectSql(cardSelect(CardSelect::ById));
+    Tbl_Cari_Kart.setParam(0, id);
+    Tbl_Cari_Kart.prepare();
+    Tbl_Cari_Kart.open();
+}
+
+void TFrm_DataModule::openList(const ListFilter& filter) {
+    Tbl_Cari_Liste.close();
+    Tbl_Cari_Liste.setSelectSql({});
+    Tbl_Cari_Liste.setSelectSql({listQuery(filter)});
+    Tbl_Cari_Liste.prepare();
+    Tbl_Cari_Liste.open();
+}
+
+void TFrm_DataModule::deleteListReceivable() {
+    Tbl_Cari_Liste.postIfEditing();
+    Tr_Edit.start();
+    Tbl_Genel.close();
+    Tbl_Genel.setSql({QStringLiteral(" delete from BELVOR where ID =:PR_ID")});
+    Tbl_Genel.setParam(0, Tbl_Cari_Liste.value(QStringLiteral("ID")).toInt());
+    Tbl_Genel.execute();
+    Tr_Edit.commitRetaining();
+    Tbl_Genel.close();
+    Tbl_Cari_Liste.fullRefresh();
 }
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listquery.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/query.h"
@@ -16,9 +17,23 @@ public:
     TFrm_DataModule(const TFrm_DataModule&) = delete;
     TFrm_DataModule& operator=(const TFrm_DataModule&) = delete;
 
+    // Posts the card's rows that are being edited and commits the card
+    // transaction, which stays active.
+    void saveCardWork();
     // Undoes all the card transaction holds: the card's rows that are being
     // edited are cancelled, then the transaction rolls back and stays active.
     void undoCardWork();
+
+    // Reopens Tbl_Cari_Kart on a new receivable, stamped with `user` and
+    // today's date and posted inside the card transaction.
+    void openCardOnNewReceivable(const QString& user);
+    // Reopens Tbl_Cari_Kart on the receivable `id`.
+    void openCardOnReceivable(int id);
+    // Reopens Tbl_Cari_Liste on the query for `filter`.
+    void openList(const ListFilter& filter);
+    // Deletes the list's current receivable and commits Tr_Edit, an edit
+    // pending on the row with it, then re-reads the list.
+    void deleteListReceivable();
 
     db::Database Database;
     db::Transaction pFIBTransaction1{Database};

@@ -28,4 +28,24 @@ QStringList updateText(const QString& table, const QString& set, const QStringLi
     return lines;
 }
 
+QStringList cardSelect(CardSelect layout) {
+    const QString head = QStringLiteral("SELECT BELVOR.*,");
+    const QString talk =
+        QStringLiteral("SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH");
+    const QString next = QStringLiteral("SP_SORGU.OP_SONRAKI_TARIH");
+    const QString from = QStringLiteral("from BELVOR");
+    const QString join = QStringLiteral("left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)");
+    switch (layout) {
+    case CardSelect::Module:
+        return {head, talk + u',', next, from, join};
+    case CardSelect::New:
+        return {head, talk + u' ', from, join};
+    case CardSelect::ById:
+        return {head, talk + u',' + next + u' ', from, join, QStringLiteral("where  BELVOR.ID = :ID")};
+    case CardSelect::List:
+        return {head + talk + u',' + next + u' ' + from + u' ' + join + QStringLiteral(" WHERE 1=1 ")};
+    }
+    return {};
+}
+
 } // namespace data

@@ -16,12 +16,7 @@ const QString kGone = QStringLiteral("başka bir kullanıcı silmiş olabilir");
 
 // Opens a module's card on one receivable, as the card window does.
 void openCard(data::TFrm_DataModule& m, int id) {
-    db::DataSet& card = m.Tbl_Cari_Kart;
-    card.close();
-    card.setSelectSql(kCardById);
-    card.prepare();
-    card.setParam(0, id);
-    card.open();
+    m.openCardOnReceivable(id);
     m.Tbl_Hatirlatma.open();
     m.Tbl_Odeme.open();
 }

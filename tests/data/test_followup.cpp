@@ -239,13 +239,9 @@ TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {
     }
     const Summary keptBefore = summary(kept);
 
-    company.Tr_Edit.start();
-    company.Tbl_Genel.close();
-    company.Tbl_Genel.setSql({QStringLiteral(" delete from BELVOR where ID =:PR_ID")});
-    company.Tbl_Genel.setParam(0, gone);
-    company.Tbl_Genel.execute();
-    company.Tr_Edit.commitRetaining();
-    company.Tbl_Genel.close();
+    company.openList(data::ListFilter{});
+    ASSERT_TRUE(company.Tbl_Cari_Liste.locate(QStringLiteral("ID"), gone));
+    company.deleteListReceivable();
 
     for (const char* table : {"HATIRLATMA", "ODEME_SOZU"}) {
         SCOPED_TRACE(table);

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "data/listquery.h"
+#include "data/sqltext.h"
 #include "db/statement.h"
 
 #include <QRegularExpression>
@@ -188,6 +190,35 @@ TEST(SqlTexts, CatalogueInsertTexts) {
     }
 }
 
+// Each reader of the receivables keeps its own layout of their select, blank for blank.
+TEST(SqlTexts, ReceivableSelectLayouts) {
+    using data::CardSelect;
+    struct Case {
+        const char* name;
+        CardSelect layout;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"module", CardSelect::Module, kCardSelect},
+        {"new receivable",
+         CardSelect::New,
+         {"SELECT BELVOR.*,",
+          "SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH ",
+          "from BELVOR", "left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"}},
+        {"one receivable", CardSelect::ById, kCardById},
+        {"list",
+         CardSelect::List,
+         {"SELECT "
+          "BELVOR.*,SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH,"
+          "SP_SORGU.OP_SONRAKI_TARIH from BELVOR left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID) WHERE "
+          "1=1 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(data::cardSelect(c.layout), c.expected);
+    }
+}
+
 // Every text must also be one the database accepts: names of tables, columns and parameters.
 TEST_F(CompanyTest, EveryTextPreparesAgainstTheSchema) {
     for (const TextCase& c : companyTexts(company)) {
@@ -202,6 +233,15 @@ TEST_F(CompanyTest, EveryTextPreparesAgainstTheSchema) {
         SCOPED_TRACE(c.name);
         EXPECT_NO_THROW(db::Statement(firma.IBTransaction, c.actual.join(u'\n')));
     }
+    for (const data::CardSelect layout : {data::CardSelect::New, data::CardSelect::ById}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        EXPECT_NO_THROW(db::Statement(company.pFIBTransaction1, data::cardSelect(layout).join(u'\n')));
+    }
+    data::ListFilter everyCondition;
+    everyCondition.KAPANDI = QStringLiteral("1");
+    everyCondition.OSF = everyCondition.SGF = everyCondition.GF = QDate(2024, 1, 2);
+    everyCondition.OSE = everyCondition.SGE = everyCondition.GE = everyCondition.VT = QDate(2024, 2, 3);
+    EXPECT_NO_THROW(db::Statement(company.Tr_Edit, data::listQuery(everyCondition)));
     for (const db::DataSet* ds : {&firma.Tbl_Firma_Tanim, &firma.Tbl_Kullanici}) {
         SCOPED_TRACE(ds->insertSql().first().toStdString());
         EXPECT_NO_THROW(db::Statement(firma.IBTransaction, ds->insertSql().join(u'\n')));

@@ -72,9 +72,9 @@ void define(const QString& appDir, const QByteArray& stage) {
             ready(0);
         });
     if (companies)
-        forms::ShowCompanyDefinitions(appDir);
+        forms::ShowCompanyDefinitions(appDir, forms::FRMANAFORM);
     else
-        forms::ShowUserDefinitions();
+        forms::ShowUserDefinitions(forms::FRMANAFORM);
 }
 
 // In the main window: an edit of the list, posted and not committed, then the stage's own step.

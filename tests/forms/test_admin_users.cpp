@@ -108,7 +108,7 @@ TEST_F(UserWindowTest, AnAddedUserSignsInAndHisPasswordIsStoredAsAHash) {
     EXPECT_EQ(column(kUserColumn).size(), 4);
 
     ASSERT_TRUE(signInAgain(QStringLiteral("A"), QStringLiteral("ayşe"), QStringLiteral("Parola9")));
-    EXPECT_EQ(forms::currentUserName(), QStringLiteral("Ayşe Kaya"));
+    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ayşe Kaya"));
 }
 
 TEST_F(UserWindowTest, AChangedPasswordReplacesTheOldOneAndAnEmptyOneKeepsIt) {
@@ -281,14 +281,14 @@ TEST_F(UserWindowTest, TheSignedInUserStaysCurrentThroughEveryEndOfTheTransactio
     fillDetails(QStringLiteral("yeni"), QStringLiteral("Parola9"), QStringLiteral("Yeni Kişi"));
     button("cxButton5")->click();
     EXPECT_EQ(committedUsers(), 3);
-    EXPECT_EQ(forms::currentUserName(), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli"));
 
     // A hard end of the catalogue's transaction closes its data sets, the sign-in's among them.
     firma.IBTransaction.commit();
     EXPECT_FALSE(firma.Tbl_Kullanicilar.isOpen());
-    EXPECT_EQ(forms::currentUserName(), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli"));
     firma.Tbl_Kullanicilar.open();
-    EXPECT_EQ(forms::currentUserName(), QStringLiteral("Ali Veli")) << "the first row is not the user";
+    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli")) << "the first row is not the user";
 }
 
 // The card's notes carry the name from the user definitions once saved.
@@ -304,11 +304,11 @@ TEST_F(CardTest, AChangedFullNameIsStampedOnTheNextNote) {
         click(control<QPushButton>(&users, "cxButton2"));
         QLineEdit* fullName = users.detailsGrid()->editor(QStringLiteral("cxDBVerticalGrid1DBEditorRow17"));
         retype(fullName, QStringLiteral("Ali Yeniad"));
-        EXPECT_EQ(forms::currentUserName(), kUser) << "only after Kaydet";
+        EXPECT_EQ(data::currentUserName(), kUser) << "only after Kaydet";
         click(control<QPushButton>(&users, "cxButton5"));
         click(control<QPushButton>(&users, "cxButton4"));
     }
-    EXPECT_EQ(forms::currentUserName(), QStringLiteral("Ali Yeniad"));
+    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Yeniad"));
     selectInList(first);
     modal([this] { forms::openReceivable(appDir()); },
           [&] {

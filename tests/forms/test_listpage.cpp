@@ -49,7 +49,7 @@ TEST_F(ListPageTest, FirstShowListsActiveReceivablesDueTodayOrEarlierEarliestFir
     EXPECT_EQ(view().footerText(column("TUTAR")), QStringLiteral("385,75"));
     EXPECT_EQ(view().footerText(column("EVRAK_TURU")), QStringLiteral(" 4"));
 
-    const forms::ListFilter& f = page->filter();
+    const data::ListFilter& f = page->filter();
     EXPECT_EQ(f.SIRALA, 2);
     EXPECT_EQ(f.KAPANDI, QStringLiteral("1"));
     EXPECT_EQ(f.VT, QDate::currentDate());

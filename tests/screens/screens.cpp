@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
                   // As the clerk presses "Kaydet".
                   QMetaObject::invokeMethod(files, "accept");
               });
-    whileOpen([&] { forms::ShowCompanyDefinitions(appDir); },
+    whileOpen([&] { forms::ShowCompanyDefinitions(appDir, forms::FRMANAFORM); },
               [&] {
                   save(out + QStringLiteral("/companies.png"));
                   child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton2")->click();
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
                   child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton6")->click();
                   child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton4")->click();
               });
-    whileOpen([&] { forms::ShowUserDefinitions(); },
+    whileOpen([&] { forms::ShowUserDefinitions(forms::FRMANAFORM); },
               [&] {
                   save(out + QStringLiteral("/users.png"));
                   child<QPushButton>(forms::Frm_Kullanici, "cxButton4")->click();

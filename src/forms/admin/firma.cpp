@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "data/datamodul_firma.h"
 #include "forms/common/windowparts.h"
-#include "forms/mainwindow/anaform.h"
 #include "widgets/picture.h"
 #include "widgets/propertygrid.h"
 
@@ -134,8 +133,8 @@ void TFrm_Firma_Tanimlari::cxButton5Click() {
     showBrowsing();
 }
 
-void ShowCompanyDefinitions(const QString& appDir) {
-    TFrm_Firma_Tanimlari window(appDir, FRMANAFORM);
+void ShowCompanyDefinitions(const QString& appDir, QWidget* parent) {
+    TFrm_Firma_Tanimlari window(appDir, parent);
     window.exec();
 }
 

@@ -32,7 +32,7 @@ private:
 
 extern TFrm_Firma_Tanimlari* Frm_Firma_Tanimlari;
 
-// Opens the company definitions and waits until they are closed.
-void ShowCompanyDefinitions(const QString& appDir);
+// Opens the company definitions over `parent` and waits until they are closed.
+void ShowCompanyDefinitions(const QString& appDir, QWidget* parent);
 
 } // namespace forms

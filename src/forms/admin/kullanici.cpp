@@ -2,7 +2,6 @@
 
 #include "data/datamodul_firma.h"
 #include "forms/common/windowparts.h"
-#include "forms/mainwindow/anaform.h"
 #include "platform/messagebox.h"
 #include "widgets/dbedits.h"
 #include "widgets/picture.h"
@@ -135,8 +134,8 @@ void TFrm_Kullanici::cxButton4Click() {
     DefinitionsWindow::cxButton4Click();
 }
 
-void ShowUserDefinitions() {
-    TFrm_Kullanici window(FRMANAFORM);
+void ShowUserDefinitions(QWidget* parent) {
+    TFrm_Kullanici window(parent);
     window.exec();
 }
 

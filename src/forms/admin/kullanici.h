@@ -34,7 +34,7 @@ private:
 
 extern TFrm_Kullanici* Frm_Kullanici;
 
-// Opens the user definitions and waits until they are closed.
-void ShowUserDefinitions();
+// Opens the user definitions over `parent` and waits until they are closed.
+void ShowUserDefinitions(QWidget* parent);
 
 } // namespace forms

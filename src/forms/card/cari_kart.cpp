@@ -193,10 +193,7 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
     if (focusWidget() != bt_kaydet || !widgets::acceptPendingInput(this))
         return;
     data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    dm.Tbl_Cari_Kart.postIfEditing();
-    dm.Tbl_Odeme.postIfEditing();
-    dm.Tbl_Hatirlatma.postIfEditing();
-    dm.Tbl_Cari_Kart.transaction().commitRetaining();
+    dm.saveCardWork();
     dm.Tbl_Cari_Kart.fullRefresh();
     if (dm.Tbl_Cari_Liste.isOpen()) {
         dm.Tbl_Cari_Liste.fullRefresh();

@@ -1,5 +1,6 @@
 #include "forms/card/notespage.h"
 
+#include "data/currentuser.h"
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
 #include "forms/card/hatirlatma_kart.h"
@@ -74,7 +75,7 @@ void NotesPage::cxButton1Click() {
     notes.post();
     notes.edit();
     notes.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
-    notes.setValue(QStringLiteral("kullanici"), currentUserName());
+    notes.setValue(QStringLiteral("kullanici"), data::currentUserName());
     notes.setValue(QStringLiteral("kayit_tarih"), nowToTheSecond());
     ShowNoteCard(true);
 }

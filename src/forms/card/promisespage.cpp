@@ -1,5 +1,6 @@
 #include "forms/card/promisespage.h"
 
+#include "data/currentuser.h"
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
 #include "widgets/gridtable.h"
@@ -76,7 +77,7 @@ void PromisesPage::cxButton2Click() {
     promises.post();
     promises.edit();
     promises.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
-    promises.setValue(QStringLiteral("kullanici"), currentUserName());
+    promises.setValue(QStringLiteral("kullanici"), data::currentUserName());
     promises.setValue(QStringLiteral("kayit_tarihi"), nowToTheSecond());
     // The amount cell of the new row takes the keyboard, its editor open.
     widgets::GridView& v = *cxGridDBBandedTableView2;

@@ -1,21 +1,17 @@
 #include "forms/common/windowparts.h"
 
-#include "data/datamodul_firma.h"
-#include "forms/mainwindow/anaform.h"
 #include "platform/messagebox.h"
 #include "widgets/accessible.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace forms {
-
-QString currentUserName() {
-    return data::Frm_DataModule_Firma->currentUser.fullName();
-}
 
 std::function<QDateTime()>& clock() {
     static std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -29,9 +25,13 @@ QDateTime nowToTheSecond() {
 }
 
 void centreOverMainWindow(QWidget* window) {
-    if (!FRMANAFORM)
+    // The main window is the program's one QMainWindow.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto found = std::find_if(windows.begin(), windows.end(),
+                                    [](const QWidget* w) { return qobject_cast<const QMainWindow*>(w); });
+    if (found == windows.end())
         return;
-    const QRect main = FRMANAFORM->frameGeometry();
+    const QRect main = (*found)->frameGeometry();
     const QRect own = window->frameGeometry();
     window->move(std::max(0, main.left() + (main.width() - own.width()) / 2),
                  std::max(0, main.top() + (main.height() - own.height()) / 2));

@@ -16,10 +16,6 @@ class QPushButton;
 
 namespace forms {
 
-// The signed-in user's full name, which every receivable, note and promise
-// made here carries.
-QString currentUserName();
-
 // Where the program reads the date and time; tests set a fixed one.
 std::function<QDateTime()>& clock();
 // The clock's date and time of day, to the second.

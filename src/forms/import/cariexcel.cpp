@@ -1,9 +1,9 @@
 #include "forms/import/cariexcel.h"
 
 #include "core/formats.h"
+#include "data/currentuser.h"
 #include "data/datamodul.h"
 #include "data/receivableimport.h"
-#include "forms/card/cardsupport.h"
 #include "io/workbookreader.h"
 #include "platform/errors.h"
 #include "platform/filedialog.h"
@@ -78,7 +78,8 @@ std::optional<data::ImportResult> importFile(QWidget* dialog, const QString& pat
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     return data::importReceivables(
-        *data::Frm_DataModule, *sheet, mapping, currentUserName(), [&progress](qint64 row, qint64 total) {
+        *data::Frm_DataModule, *sheet, mapping, data::currentUserName(),
+        [&progress](qint64 row, qint64 total) {
             progress.setMaximum(static_cast<int>(total));
             progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
             progress.setValue(static_cast<int>(row));

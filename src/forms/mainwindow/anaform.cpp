@@ -89,11 +89,12 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     menu->setObjectName(QStringLiteral("pm_tanimlar"));
     QAction* users = menu->addAction(QStringLiteral("Kullanıcılar"));
     users->setObjectName(QStringLiteral("dxBarButton1"));
-    connect(users, &QAction::triggered, this, [] { platform::guarded([] { ShowUserDefinitions(); }); });
+    connect(users, &QAction::triggered, this,
+            [this] { platform::guarded([this] { ShowUserDefinitions(this); }); });
     QAction* companies = menu->addAction(QStringLiteral("Şirketim"));
     companies->setObjectName(QStringLiteral("dxBarButton2"));
     connect(companies, &QAction::triggered, this,
-            [appDir] { platform::guarded([appDir] { ShowCompanyDefinitions(appDir); }); });
+            [this, appDir] { platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, this); }); });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);

@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "data/datamodul.h"
-#include "forms/common/gridexport.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/common/gridexport.h"
 #include "forms/common/windowparts.h"
 #include "forms/import/cariexcel.h"
 #include "forms/mainwindow/kolon_ayarla.h"
@@ -79,7 +79,7 @@ ListPage* ListPage::instance() {
 QWidget* ListPage::buildFilterPanel() {
     auto* panel = new QWidget;
     panel->setFixedHeight(82);
-    auto date = [this](const char* name, QDate ListFilter::*field) {
+    auto date = [this](const char* name, QDate data::ListFilter::*field) {
         auto* e = new widgets::DateEdit;
         e->setObjectName(QLatin1String(name));
         e->setFixedWidth(90);
@@ -92,13 +92,13 @@ QWidget* ListPage::buildFilterPanel() {
         dateEditors_.emplace_back(e, field);
         return e;
     };
-    auto* OSF = date("OSF", &ListFilter::OSF);
-    auto* OSE = date("OSE", &ListFilter::OSE);
-    auto* SGF = date("SGF", &ListFilter::SGF);
-    auto* SGE = date("SGE", &ListFilter::SGE);
-    auto* GF = date("GF", &ListFilter::GF);
-    auto* GE = date("GE", &ListFilter::GE);
-    auto* VT = date("VT", &ListFilter::VT);
+    auto* OSF = date("OSF", &data::ListFilter::OSF);
+    auto* OSE = date("OSE", &data::ListFilter::OSE);
+    auto* SGF = date("SGF", &data::ListFilter::SGF);
+    auto* SGE = date("SGE", &data::ListFilter::SGE);
+    auto* GF = date("GF", &data::ListFilter::GF);
+    auto* GE = date("GE", &data::ListFilter::GE);
+    auto* VT = date("VT", &data::ListFilter::VT);
     KAPANDI = new widgets::LookupComboBox;
     KAPANDI->setObjectName(QStringLiteral("KAPANDI"));
     KAPANDI->setItems({{QStringLiteral("Evet"), QStringLiteral("2")},
@@ -281,7 +281,7 @@ void ListPage::showEvent(QShowEvent* event) {
 }
 
 void ListPage::setDefaults() {
-    Tbl_Sorgu = ListFilter{};
+    Tbl_Sorgu = data::ListFilter{};
     Tbl_Sorgu.SIRALA = 2;
     Tbl_Sorgu.KAPANDI = QStringLiteral("1");
     Tbl_Sorgu.VT = QDate::currentDate();
@@ -301,30 +301,13 @@ void ListPage::cxButton1Click() {
     // Text typed into a date editor counts once it reads as a date.
     if (!widgets::acceptPendingInput(this))
         return;
-    db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
-    platform::guarded([&] {
-        list.close();
-        list.setSelectSql({});
-        list.setSelectSql({listQuery(Tbl_Sorgu)});
-        list.prepare();
-        list.open();
-    });
+    platform::guarded([this] { data::Frm_DataModule->openList(Tbl_Sorgu); });
 }
 
 void ListPage::GRD_SILClick() {
     if (!confirmDelete(this))
         return;
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    // An edit pending on the row is written first, so the delete commits it as it does every list edit.
-    dm.Tbl_Cari_Liste.postIfEditing();
-    dm.Tr_Edit.start();
-    dm.Tbl_Genel.close();
-    dm.Tbl_Genel.setSql({QStringLiteral(" delete from BELVOR where ID =:PR_ID")});
-    dm.Tbl_Genel.setParam(0, dm.Tbl_Cari_Liste.value(QStringLiteral("ID")).toInt());
-    dm.Tbl_Genel.execute();
-    dm.Tr_Edit.commitRetaining();
-    dm.Tbl_Genel.close();
-    dm.Tbl_Cari_Liste.fullRefresh();
+    data::Frm_DataModule->deleteListReceivable();
 }
 
 void ListPage::cxButton2Click() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/mainwindow/listquery.h"
+#include "data/listquery.h"
 
 #include <QWidget>
 #include <utility>
@@ -29,7 +29,7 @@ public:
     static ListPage* instance();
 
     widgets::GridView& listView() const { return *cxGridDBBandedTableView1; }
-    const ListFilter& filter() const { return Tbl_Sorgu; }
+    const data::ListFilter& filter() const { return Tbl_Sorgu; }
 
     // The list's layout file, restored when the window is shown and stored
     // when it closes; holding Shift skips either. Storing first clears the
@@ -54,11 +54,11 @@ private:
     QString layoutPath() const;
 
     QString appDir_;
-    ListFilter Tbl_Sorgu;
+    data::ListFilter Tbl_Sorgu;
     bool shown_ = false;
 
     // The date editors (named after their fields) and the fields they edit.
-    std::vector<std::pair<widgets::DateEdit*, QDate ListFilter::*>> dateEditors_;
+    std::vector<std::pair<widgets::DateEdit*, QDate data::ListFilter::*>> dateEditors_;
     widgets::LookupComboBox* KAPANDI = nullptr;
     QPushButton* cxButton1 = nullptr;
     QPushButton* cxButton7 = nullptr;

@@ -1,8 +1,9 @@
-#include "forms/mainwindow/listquery.h"
+#include "data/listquery.h"
 
 #include "core/formats.h"
+#include "data/sqltext.h"
 
-namespace forms {
+namespace data {
 
 namespace {
 
@@ -16,12 +17,7 @@ QString range(const char* column, const QDate& first, const QDate& last) {
 } // namespace
 
 QString listQuery(const ListFilter& f) {
-    QString sql = QStringLiteral("SELECT BELVOR.*,"
-                                 "SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,"
-                                 "SP_SORGU.OP_ODEME_TARIH,SP_SORGU.OP_SONRAKI_TARIH "
-                                 "from BELVOR "
-                                 "left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID) "
-                                 "WHERE 1=1 ");
+    QString sql = cardSelect(CardSelect::List).constFirst();
     if (f.KAPANDI == QLatin1String("1") || f.KAPANDI == QLatin1String("2"))
         sql += QStringLiteral(" AND DURUMU=") + f.KAPANDI;
     sql += range("OP_ODEME_TARIH", f.OSF, f.OSE);
@@ -32,4 +28,4 @@ QString listQuery(const ListFilter& f) {
     return sql + QStringLiteral(" order by vade");
 }
 
-} // namespace forms
+} // namespace data

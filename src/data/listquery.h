@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace forms {
+namespace data {
 
 // The filter record Tbl_Sorgu of the list page: one row held in memory. An
 // empty KAPANDI and null dates are empty fields.
@@ -20,4 +20,4 @@ struct ListFilter {
 // state digits "1" and "2" go into it; a range with one end empty is left out.
 QString listQuery(const ListFilter& filter);
 
-} // namespace forms
+} // namespace data

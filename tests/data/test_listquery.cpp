@@ -1,9 +1,9 @@
-#include "forms/mainwindow/listquery.h"
+#include "data/listquery.h"
 
 #include <gtest/gtest.h>
 
-using forms::ListFilter;
-using forms::listQuery;
+using data::ListFilter;
+using data::listQuery;
 
 namespace {
 
