@@ -37,8 +37,14 @@ void centreOverMainWindow(QWidget* window) {
                  std::max(0, main.top() + (main.height() - own.height()) / 2));
 }
 
-QLabel* labelFor(const QString& caption, QWidget* editor) {
+QLabel* namedLabel(const QString& caption) {
     auto* label = new QLabel(caption);
+    label->setAccessibleName(widgets::accessibleText(caption));
+    return label;
+}
+
+QLabel* labelFor(const QString& caption, QWidget* editor) {
+    QLabel* label = namedLabel(caption);
     label->setBuddy(editor);
     editor->setAccessibleName(widgets::accessibleText(caption));
     return label;

@@ -28,7 +28,9 @@ QDateTime nowToTheSecond();
 // Centres a window over the main window, never past its top or left edge.
 void centreOverMainWindow(QWidget* window);
 
-// A label for an editor: the editor takes its accessible name from it.
+// A label that screen readers name by its caption.
+QLabel* namedLabel(const QString& caption);
+// The same for an editor: the editor takes its accessible name from it too.
 QLabel* labelFor(const QString& caption, QWidget* editor);
 
 // A button with the hand cursor that answers no Enter by itself, named for screen readers.

@@ -2,15 +2,14 @@
 
 #include "core/settings.h"
 #include "data/datamodul.h"
-#include "forms/common/gridexport.h"
 #include "forms/card/receivablecommands.h"
+#include "forms/common/gridexport.h"
 #include "forms/common/windowparts.h"
 #include "forms/import/cariexcel.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
-#include "widgets/accessible.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridlayout.h"
 #include "widgets/gridtable.h"
@@ -35,11 +34,8 @@ const QString kHint = QStringLiteral(
 
 // A labelled editor in a group box row; screen readers get the label and the group.
 void addRow(QGridLayout* grid, int row, const QString& label, QWidget* editor, const QString& group) {
-    auto* l = new QLabel(label);
-    l->setBuddy(editor);
-    editor->setAccessibleName(widgets::accessibleText(label));
+    grid->addWidget(labelFor(label, editor), row, 0);
     editor->setAccessibleDescription(group.trimmed());
-    grid->addWidget(l, row, 0);
     grid->addWidget(editor, row, 1);
 }
 
