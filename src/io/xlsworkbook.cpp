@@ -79,10 +79,6 @@ private:
     std::vector<quint8> data_;
 };
 
-WorkbookError failure(QIODevice& device) {
-    return WorkbookError::writeFailed(device.errorString());
-}
-
 // The workbook stream: records go through a buffer; the position counts every
 // byte written, so that offsets can be filled in once known.
 class Stream {
@@ -102,14 +98,14 @@ public:
         if (!gsf_output_seek(out_, at, G_SEEK_SET) ||
             !gsf_output_write(out_, 4, reinterpret_cast<guint8*>(&value)) ||
             !gsf_output_seek(out_, written_, G_SEEK_SET) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
     }
 
     void flush() {
         if (buffer_.empty())
             return;
         if (!gsf_output_write(out_, buffer_.size(), buffer_.data()) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         written_ += static_cast<qint64>(buffer_.size());
         buffer_.clear();
     }
@@ -410,13 +406,13 @@ bool writeXls(const Table& table, QIODevice& device, const Progress& progress) {
     GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
     GPtr<GsfOutput> workbook(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
     if (!workbook)
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     Stream stream(workbook.get(), sink.get(), device);
     const bool done = XlsWriter(table, stream, progress).write();
     const bool closed = gsf_output_close(workbook.get()) && gsf_output_close(GSF_OUTPUT(ole.get())) &&
                         (gsf_output_is_closed(sink.get()) || gsf_output_close(sink.get()));
     if (!closed || deviceFailed(sink.get()))
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     return done;
 }
 

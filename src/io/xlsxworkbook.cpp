@@ -26,10 +26,6 @@ constexpr size_t kFlushAt = 1 << 16;
 enum Style { kPlain, kHeader, kDate, kDateTime, kFirstNumber };
 constexpr int kFirstCustomFormat = 164; // below are Excel's built-in ones
 
-WorkbookError failure(QIODevice& device) {
-    return WorkbookError::writeFailed(device.errorString());
-}
-
 // "A".."XFD" for columns counted from 0.
 std::string columnName(int column) {
     std::string name;
@@ -52,7 +48,7 @@ public:
                                           "deflate-level", kDeflateLevel, nullptr)),
           sink_(sink), device_(device) {
         if (!out_)
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         buffer_.reserve(kFlushAt + 1024);
     }
 
@@ -124,7 +120,7 @@ public:
     void close() {
         flush();
         if (!gsf_output_close(out_.get()) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
     }
 
 private:
@@ -139,7 +135,7 @@ private:
         if (!buffer_.empty() &&
             (!gsf_output_write(out_.get(), buffer_.size(), reinterpret_cast<const guint8*>(buffer_.data())) ||
              deviceFailed(sink_)))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         buffer_.clear();
     }
 
@@ -336,7 +332,7 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     GPtr<GsfOutfile> zip(gsf_outfile_zip_new(sink.get(), &error));
     if (!zip) {
         g_clear_error(&error);
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     }
     GsfOutput* out = sink.get();
     writeFixed(zip.get(), "[Content_Types].xml", kContentTypes, out, device);
@@ -355,7 +351,7 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     bool done = writeSheet(sheet, table, formats, progress);
     sheet.close();
     if (!gsf_output_close(GSF_OUTPUT(zip.get())) || deviceFailed(out))
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     return done && (!progress || progress(table.rowCount(), table.rowCount()));
 }
 
