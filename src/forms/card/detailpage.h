@@ -1,18 +1,11 @@
 #pragma once
 
+#include "forms/card/cardsupport.h"
+
 #include <QWidget>
 
 #include <functional>
 #include <span>
-
-class QPushButton;
-
-namespace db {
-class DataSet;
-}
-namespace widgets {
-class GridView;
-}
 
 namespace forms {
 

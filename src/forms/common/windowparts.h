@@ -38,6 +38,8 @@ QPushButton* plainButton(const QString& caption, const char* name, int width, in
 // The same in bold, as the command bars have them.
 QPushButton* commandButton(const QString& caption, const char* name, int width, int height = 25);
 
+// A panel filled with a colour of its own, whatever its parent's background.
+QWidget* filledPanel(const QColor& colour);
 // A bar of command buttons in a colour of its own; the buttons go into `commands`.
 QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands);
 

@@ -129,13 +129,9 @@ QWidget* ListPage::buildFilterPanel() {
 }
 
 QWidget* ListPage::buildCommandStrip() {
-    auto* strip = new QWidget;
+    QWidget* strip = filledPanel(QColor(254, 213, 71));
     strip->setObjectName(QStringLiteral("Panel2"));
     strip->setFixedHeight(35);
-    strip->setAutoFillBackground(true);
-    QPalette yellow = strip->palette();
-    yellow.setColor(QPalette::Window, QColor(254, 213, 71));
-    strip->setPalette(yellow);
 
     cxButton7 = new QPushButton(QStringLiteral("Müşteri Ekle"));
     cxButton7->setObjectName(QStringLiteral("cxButton7"));

@@ -126,11 +126,7 @@ void TFrm_Giris::buildLayout() {
     contact->addWidget(Label25, 4, 1);
     contact->setColumnStretch(1, 1);
 
-    auto* panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    QWidget* panel = filledPanel(Qt::white);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(group);
     panelLayout->addLayout(contact);
