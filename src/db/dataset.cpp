@@ -130,7 +130,7 @@ void DataSet::open() {
     setState(State::Browse);
     fetchOne();
     current_ = rows_.size() > 0 ? 0 : -1;
-    masterKey_ = master_ ? master_->value(QStringLiteral("ID")) : QVariant();
+    masterKey_ = master_ ? master_->keyValue() : QVariant();
     emit reset();
     emit currentChanged(current_);
     for (DataSet* d : details_)
@@ -255,7 +255,7 @@ void DataSet::setCurrent(int row) {
 void DataSet::masterMoved() {
     if (!isOpen())
         return;
-    const QVariant key = master_->value(QStringLiteral("ID"));
+    const QVariant key = master_->keyValue();
     if (sameValue(key, masterKey_))
         return;
     discard();
@@ -307,7 +307,7 @@ void DataSet::setValue(const QString& name, const QVariant& value) {
         edit();
     edit_[static_cast<size_t>(col)] = coerced;
     emit rowChanged(current_);
-    if (!details_.empty() && name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+    if (!details_.empty() && !keyField_.isEmpty() && name.compare(keyField_, Qt::CaseInsensitive) == 0)
         for (DataSet* d : details_)
             d->masterMoved();
 }
@@ -601,9 +601,9 @@ bool DataSet::ordered() const {
 }
 
 QVariant DataSet::keyValue() const {
-    if (current_ < 0 || !hasField(QStringLiteral("ID")))
+    if (current_ < 0 || keyField_.isEmpty() || !hasField(keyField_))
         return {};
-    return value(QStringLiteral("ID"));
+    return value(keyField_);
 }
 
 void DataSet::setState(State s) {

@@ -28,8 +28,8 @@ QStringList filters(bool (WorkbookFormat::*can)() const) {
 
 } // namespace
 
-WorkbookError WorkbookError::writeFailed(const QString& reason) {
-    return WorkbookError(QStringLiteral("Dosyaya yazılamadı: %1").arg(reason).toStdString());
+WorkbookError WorkbookError::writeFailed(const QIODevice& device) {
+    return WorkbookError(QStringLiteral("Dosyaya yazılamadı: %1").arg(device.errorString()).toStdString());
 }
 
 QString WorkbookFormat::filter() const {

@@ -18,8 +18,8 @@ namespace io {
 class WorkbookError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    // The file could not be written; reason is the device's or the library's own text.
-    static WorkbookError writeFailed(const QString& reason);
+    // The device could not be written; its own error text says why.
+    static WorkbookError writeFailed(const QIODevice& device);
 };
 
 // Told how far the writer is, at its start, every few hundred rows and at the

@@ -1,6 +1,7 @@
 #include "io/xlsworkbook.h"
 
 #include "io/biff.h"
+#include "io/cellstyles.h"
 #include "io/excelerrors.h"
 #include "io/gsfdevice.h"
 
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace io {
@@ -22,13 +22,17 @@ using namespace biff;
 
 static_assert(std::endian::native == std::endian::little, "records are written as they lie in memory");
 
-constexpr size_t kMaxRecord = 8224; // data bytes of one record
-constexpr int kRowBlock = 32;       // rows whose ROW records go before their cells
-constexpr quint16 kCellXf = 15;     // the default cell format
-constexpr quint16 kHeaderXf = 16;   // bold
-constexpr quint16 kDateXf = 17;
-constexpr quint16 kDateTimeXf = 18;
-constexpr quint16 kFirstNumberXf = 19;
+constexpr size_t kMaxRecord = 8224;  // data bytes of one record
+constexpr int kRowBlock = 32;        // rows whose ROW records go before their cells
+constexpr quint16 kFirstCellXf = 15; // the cell formats follow the style formats
+
+constexpr quint16 cellXf(int style) {
+    return static_cast<quint16>(kFirstCellXf + style);
+}
+constexpr quint16 kCellXf = cellXf(CellStyles::kPlain);
+constexpr quint16 kHeaderXf = cellXf(CellStyles::kHeader);
+constexpr quint16 kDateXf = cellXf(CellStyles::kDate);
+constexpr quint16 kDateTimeXf = cellXf(CellStyles::kDateTime);
 
 class Bytes {
 public:
@@ -79,10 +83,6 @@ private:
     std::vector<quint8> data_;
 };
 
-WorkbookError failure(QIODevice& device) {
-    return WorkbookError::writeFailed(device.errorString());
-}
-
 // The workbook stream: records go through a buffer; the position counts every
 // byte written, so that offsets can be filled in once known.
 class Stream {
@@ -102,14 +102,14 @@ public:
         if (!gsf_output_seek(out_, at, G_SEEK_SET) ||
             !gsf_output_write(out_, 4, reinterpret_cast<guint8*>(&value)) ||
             !gsf_output_seek(out_, written_, G_SEEK_SET) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
     }
 
     void flush() {
         if (buffer_.empty())
             return;
         if (!gsf_output_write(out_, buffer_.size(), buffer_.data()) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         written_ += static_cast<qint64>(buffer_.size());
         buffer_.clear();
     }
@@ -221,15 +221,12 @@ QString sheetName(int index) {
 class XlsWriter {
 public:
     XlsWriter(const Table& table, Stream& stream, const Progress& progress)
-        : table_(table), columns_(table.columns()), stream_(stream), progress_(progress) {
+        : table_(table), columns_(table.columns()), styles_(columns_), stream_(stream), progress_(progress) {
         const int rows = table.rowCount();
         sheets_ = std::max(1, (rows + kXlsRowsPerSheet - 1) / kXlsRowsPerSheet);
         total_ = 2 * static_cast<qint64>(rows);
         for (const Column& c : columns_)
             captionEntry_.push_back(c.caption.isEmpty() ? -1 : static_cast<int>(nextString_++));
-        for (const Column& c : columns_)
-            if (!c.numberFormat.isEmpty() && !numberFormats_.contains(c.numberFormat))
-                numberFormats_.emplace(c.numberFormat, static_cast<quint16>(164 + numberFormats_.size()));
     }
 
     bool write() {
@@ -251,13 +248,6 @@ private:
         return !progress_ || (!always && done % 512 != 0) || progress_(done, total_);
     }
 
-    quint16 numberXf(const Column& c) const {
-        if (c.numberFormat.isEmpty())
-            return kCellXf;
-        const auto it = numberFormats_.find(c.numberFormat);
-        return static_cast<quint16>(kFirstNumberXf + std::distance(numberFormats_.begin(), it));
-    }
-
     bool writeGlobals(std::vector<qint64>& sheetOffsets) {
         stream_.record(kBof, bof(0x0005));
         stream_.record(kCodepage, Bytes().u16(1200));
@@ -269,20 +259,18 @@ private:
         for (int i = 0; i < 4; ++i)
             stream_.record(kFont, font(false));
         stream_.record(kFont, font(true));
-        const quint16 dateFormat = static_cast<quint16>(164 + numberFormats_.size());
-        for (const auto& [code, index] : numberFormats_)
-            stream_.record(kFormat, Bytes().u16(index).string16(code));
-        stream_.record(kFormat, Bytes().u16(dateFormat).string16(u"dd.mm.yyyy"));
-        stream_.record(kFormat, Bytes().u16(dateFormat + 1).string16(u"dd.mm.yyyy hh:mm:ss"));
+        for (int s = CellStyles::kDate; s < styles_.count(); ++s)
+            stream_.record(kFormat,
+                           Bytes()
+                               .u16(static_cast<quint16>(CellStyles::numberFormat(s)))
+                               .string16(styles_.codes()[static_cast<size_t>(s - CellStyles::kDate)]));
         stream_.record(kXf, xf(0, 0, true, 0));
         for (int i = 1; i < 15; ++i)
             stream_.record(kXf, xf(0, 0, true, 0xF4));
         stream_.record(kXf, xf(0, 0, false, 0));
         stream_.record(kXf, xf(5, 0, false, 0x08));
-        stream_.record(kXf, xf(0, dateFormat, false, 0x04));
-        stream_.record(kXf, xf(0, dateFormat + 1, false, 0x04));
-        for (const auto& entry : numberFormats_)
-            stream_.record(kXf, xf(0, entry.second, false, 0x04));
+        for (int s = CellStyles::kDate; s < styles_.count(); ++s)
+            stream_.record(kXf, xf(0, static_cast<quint16>(CellStyles::numberFormat(s)), false, 0x04));
         stream_.record(kStyle, Bytes().u16(0x8000).u8(0).u8(0xFF));
         for (int s = 0; s < sheets_; ++s) {
             sheetOffsets.push_back(stream_.pos() + 4);
@@ -371,7 +359,7 @@ private:
                     stream_.record(kLabelSst, b.u16(kCellXf).u32(nextString_++));
                 continue;
             case Cell::Type::Number:
-                b.u16(numberXf(columns_[c]));
+                b.u16(cellXf(styles_.ofColumn(c)));
                 break;
             case Cell::Type::Date:
                 b.u16(kDateXf);
@@ -392,9 +380,9 @@ private:
 
     const Table& table_;
     const std::vector<Column>& columns_;
+    const CellStyles styles_;
     Stream& stream_;
     const Progress& progress_;
-    std::map<QString, quint16> numberFormats_;
     Bytes cell_; // one cell's record, reused
     int sheets_ = 1;
     qint64 total_ = 0;
@@ -410,13 +398,13 @@ bool writeXls(const Table& table, QIODevice& device, const Progress& progress) {
     GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
     GPtr<GsfOutput> workbook(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
     if (!workbook)
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     Stream stream(workbook.get(), sink.get(), device);
     const bool done = XlsWriter(table, stream, progress).write();
     const bool closed = gsf_output_close(workbook.get()) && gsf_output_close(GSF_OUTPUT(ole.get())) &&
                         (gsf_output_is_closed(sink.get()) || gsf_output_close(sink.get()));
     if (!closed || deviceFailed(sink.get()))
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     return done;
 }
 

@@ -1,5 +1,6 @@
 #include "io/xlsxworkbook.h"
 
+#include "io/cellstyles.h"
 #include "io/excelerrors.h"
 #include "io/gsfdevice.h"
 
@@ -8,7 +9,6 @@
 #include <gsf/gsf-utils.h>
 
 #include <charconv>
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,14 +21,6 @@ namespace {
 // levels gain little space for much time.
 constexpr int kDeflateLevel = 1;
 constexpr size_t kFlushAt = 1 << 16;
-
-// Cell formats by their index in styles.xml; column number formats follow.
-enum Style { kPlain, kHeader, kDate, kDateTime, kFirstNumber };
-constexpr int kFirstCustomFormat = 164; // below are Excel's built-in ones
-
-WorkbookError failure(QIODevice& device) {
-    return WorkbookError::writeFailed(device.errorString());
-}
 
 // "A".."XFD" for columns counted from 0.
 std::string columnName(int column) {
@@ -52,7 +44,7 @@ public:
                                           "deflate-level", kDeflateLevel, nullptr)),
           sink_(sink), device_(device) {
         if (!out_)
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         buffer_.reserve(kFlushAt + 1024);
     }
 
@@ -124,7 +116,7 @@ public:
     void close() {
         flush();
         if (!gsf_output_close(out_.get()) || deviceFailed(sink_))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
     }
 
 private:
@@ -139,7 +131,7 @@ private:
         if (!buffer_.empty() &&
             (!gsf_output_write(out_.get(), buffer_.size(), reinterpret_cast<const guint8*>(buffer_.data())) ||
              deviceFailed(sink_)))
-            throw failure(device_);
+            throw WorkbookError::writeFailed(device_);
         buffer_.clear();
     }
 
@@ -190,39 +182,13 @@ void writeFixed(GsfOutfile* zip, const char* name, std::string_view xml, GsfOutp
     member.close();
 }
 
-// The column formats in order of first use, and each column's cell format.
-struct NumberFormats {
-    std::vector<QString> codes;
-    std::vector<int> styleOfColumn;
-
-    explicit NumberFormats(const std::vector<Column>& columns) {
-        std::map<QString, int> styles;
-        for (const Column& c : columns) {
-            if (c.numberFormat.isEmpty()) {
-                styleOfColumn.push_back(kPlain);
-                continue;
-            }
-            const auto [at, added] =
-                styles.try_emplace(c.numberFormat, kFirstNumber + static_cast<int>(codes.size()));
-            if (added)
-                codes.push_back(c.numberFormat);
-            styleOfColumn.push_back(at->second);
-        }
-    }
-};
-
-void writeStyles(Member& xml, const NumberFormats& formats) {
-    const std::vector<QString> codes = [&] {
-        std::vector<QString> all{QStringLiteral("dd.mm.yyyy"), QStringLiteral("dd.mm.yyyy hh:mm:ss")};
-        all.insert(all.end(), formats.codes.begin(), formats.codes.end());
-        return all;
-    }();
-    const auto count = static_cast<int>(codes.size());
+void writeStyles(Member& xml, const CellStyles& styles) {
+    const std::vector<QString>& codes = styles.codes();
     xml << kXmlHead << R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
-        << R"(<numFmts count=")" << count << R"(">)";
-    for (int i = 0; i < count; ++i)
-        (xml << R"(<numFmt numFmtId=")" << kFirstCustomFormat + i << R"(" formatCode=")")
-                .escaped(codes[static_cast<size_t>(i)])
+        << R"(<numFmts count=")" << static_cast<int>(codes.size()) << R"(">)";
+    for (int s = CellStyles::kDate; s < styles.count(); ++s)
+        (xml << R"(<numFmt numFmtId=")" << CellStyles::numberFormat(s) << R"(" formatCode=")")
+                .escaped(codes[static_cast<size_t>(s - CellStyles::kDate)])
             << R"("/>)";
     xml << R"(</numFmts>)"
         << R"(<fonts count="2"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font>)"
@@ -231,11 +197,11 @@ void writeStyles(Member& xml, const NumberFormats& formats) {
         << R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
         << R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
         << R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
-        << R"(<cellXfs count=")" << kFirstNumber + static_cast<int>(formats.codes.size()) << R"(">)"
+        << R"(<cellXfs count=")" << styles.count() << R"(">)"
         << R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
         << R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" xfId="0" applyFont="1"/>)";
-    for (int i = 0; i < count; ++i)
-        xml << R"(<xf numFmtId=")" << kFirstCustomFormat + i
+    for (int s = CellStyles::kDate; s < styles.count(); ++s)
+        xml << R"(<xf numFmtId=")" << CellStyles::numberFormat(s)
             << R"(" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)";
     xml << R"(</cellXfs>)"
         << R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
@@ -243,7 +209,7 @@ void writeStyles(Member& xml, const NumberFormats& formats) {
 }
 
 // The sheet, row by row; false when progress stopped it.
-bool writeSheet(Member& xml, const Table& table, const NumberFormats& formats, const Progress& progress) {
+bool writeSheet(Member& xml, const Table& table, const CellStyles& styles, const Progress& progress) {
     const std::vector<Column>& columns = table.columns();
     const auto width = static_cast<int>(columns.size());
     const int rows = table.rowCount();
@@ -279,7 +245,7 @@ bool writeSheet(Member& xml, const Table& table, const NumberFormats& formats, c
         const QString& caption = columns[static_cast<size_t>(c)].caption;
         if (caption.isEmpty())
             continue;
-        xml << R"(<c r=")" << names[static_cast<size_t>(c)] << R"(1" s=")" << kHeader << '"';
+        xml << R"(<c r=")" << names[static_cast<size_t>(c)] << R"(1" s=")" << CellStyles::kHeader << '"';
         text(clippedText(caption));
     }
     xml << "</row>";
@@ -301,15 +267,15 @@ bool writeSheet(Member& xml, const Table& table, const NumberFormats& formats, c
                 text(clippedText(cell.text));
                 break;
             case Cell::Type::Number:
-                if (const int style = formats.styleOfColumn[static_cast<size_t>(c)]; style != kPlain)
+                if (const int style = styles.ofColumn(c); style != CellStyles::kPlain)
                     xml << R"( s=")" << style << '"';
                 xml << "><v>" << cell.number << "</v></c>";
                 break;
             case Cell::Type::Date:
-                xml << R"( s=")" << kDate << R"("><v>)" << cell.number << "</v></c>";
+                xml << R"( s=")" << CellStyles::kDate << R"("><v>)" << cell.number << "</v></c>";
                 break;
             case Cell::Type::DateTime:
-                xml << R"( s=")" << kDateTime << R"("><v>)" << cell.number << "</v></c>";
+                xml << R"( s=")" << CellStyles::kDateTime << R"("><v>)" << cell.number << "</v></c>";
                 break;
             case Cell::Type::Boolean:
                 xml << R"( t="b"><v>)" << (cell.number != 0 ? '1' : '0') << "</v></c>";
@@ -336,7 +302,7 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
     GPtr<GsfOutfile> zip(gsf_outfile_zip_new(sink.get(), &error));
     if (!zip) {
         g_clear_error(&error);
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     }
     GsfOutput* out = sink.get();
     writeFixed(zip.get(), "[Content_Types].xml", kContentTypes, out, device);
@@ -346,16 +312,16 @@ bool writeXlsx(const Table& table, QIODevice& device, const Progress& progress) 
                relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}}), out,
                device);
 
-    const NumberFormats formats(table.columns());
-    Member styles(zip.get(), "xl/styles.xml", out, device);
-    writeStyles(styles, formats);
-    styles.close();
+    const CellStyles styles(table.columns());
+    Member stylesXml(zip.get(), "xl/styles.xml", out, device);
+    writeStyles(stylesXml, styles);
+    stylesXml.close();
 
     Member sheet(zip.get(), "xl/worksheets/sheet1.xml", out, device);
-    bool done = writeSheet(sheet, table, formats, progress);
+    bool done = writeSheet(sheet, table, styles, progress);
     sheet.close();
     if (!gsf_output_close(GSF_OUTPUT(zip.get())) || deviceFailed(out))
-        throw failure(device);
+        throw WorkbookError::writeFailed(device);
     return done && (!progress || progress(table.rowCount(), table.rowCount()));
 }
 

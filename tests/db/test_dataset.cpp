@@ -251,6 +251,32 @@ TEST_F(DbTest, DetailFollowsItsMaster) {
     EXPECT_FALSE(detail.isOpen());
 }
 
+// A master whose key is not named ID: the detail follows the field its key names.
+TEST_F(DbTest, DetailFollowsItsMastersKeyField) {
+    db::Transaction tra(database);
+    auto rows = table(tra);
+    rows->open();
+    addRow(*rows, QStringLiteral("a"));
+    addRow(*rows, QStringLiteral("b"));
+    rows->close();
+    database.executeImmediate(QStringLiteral("INSERT INTO D VALUES (10, 1, 'a1')"));
+    database.executeImmediate(QStringLiteral("INSERT INTO D VALUES (11, 2, 'b1')"));
+
+    DataSet master(tra);
+    master.setSelectSql({QStringLiteral("select ID as T_KEY, NAME from T order by ID")});
+    master.setKeyField(QStringLiteral("T_KEY"));
+    DataSet detail(tra);
+    detail.setSelectSql({QStringLiteral("select * from D where T_ID = :T_KEY order by ID")});
+    detail.setMaster(&master);
+    master.open();
+    detail.open();
+    EXPECT_EQ(detail.text(QStringLiteral("TXT")), QStringLiteral("a1"));
+    master.next();
+    EXPECT_EQ(detail.text(QStringLiteral("TXT")), QStringLiteral("b1"));
+    master.first();
+    EXPECT_EQ(detail.text(QStringLiteral("TXT")), QStringLiteral("a1"));
+}
+
 TEST_F(DbTest, ErrorsCarryFirebirdsOwnText) {
     db::Transaction tra(database);
     DataSet ds(tra);

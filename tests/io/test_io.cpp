@@ -1,3 +1,4 @@
+#include "io/cellstyles.h"
 #include "io/table.h"
 #include "io/workbookformat.h"
 #include "io/xlsworkbook.h"
@@ -158,6 +159,26 @@ TEST_P(WorkbookTest, AFailingDeviceIsAnErrorWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xls", "xlsx"));
+
+// Both writers number their cell formats from this table: a format used twice
+// is one style, the formats in order of first use after the dates.
+TEST(CellStyles, ColumnsShareAStylePerFormatInOrderOfFirstUse) {
+    using io::CellStyles;
+    const QString amount = QStringLiteral("#,##0.00");
+    const QString count = QStringLiteral("0");
+    const QString lira = QStringLiteral("#,##0 \"TL\"");
+    const CellStyles styles(
+        {{{}, 85, amount}, {{}, 40, count}, {{}, 65, {}}, {{}, 85, lira}, {{}, 85, amount}, {{}, 40, {}}});
+    EXPECT_EQ(styles.codes(),
+              (std::vector<QString>{QStringLiteral("dd.mm.yyyy"), QStringLiteral("dd.mm.yyyy hh:mm:ss"),
+                                    amount, count, lira}));
+    EXPECT_EQ(styles.count(), 7);
+    const int expected[] = {4, 5, CellStyles::kPlain, 6, 4, CellStyles::kPlain};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(styles.ofColumn(c), expected[c]) << c;
+    EXPECT_EQ(CellStyles::numberFormat(CellStyles::kDate), 164);
+    EXPECT_EQ(CellStyles::numberFormat(6), 168);
+}
 
 TEST(XlsxWorkbook, EachColumnKeepsItsNumberFormatAndTextsFitWhatXmlAndACellHold) {
     const QString amount = QStringLiteral("#,##0.00");

@@ -34,12 +34,12 @@ TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, QWidget* paren
                   140);
     addListColumn("cxGrid1DBTableView1Column3", QStringLiteral("Veri Tabanı Adı"), QStringLiteral("DATA_YOL"),
                   111);
-    cxButton1 = addListCommand(QStringLiteral("Firma Ekle"), "cxButton1", 100, true);
-    cxButton2 = addListCommand(QStringLiteral("Firma Değiştir"), "cxButton2", 100, false);
-    onClick(cxButton1, [this] { cxButton1Click(); });
-    onClick(cxButton2, [this] { cxButton2Click(); });
+    addButton_ = addListCommand(QStringLiteral("Firma Ekle"), "cxButton1", 100, true);
+    changeButton_ = addListCommand(QStringLiteral("Firma Değiştir"), "cxButton2", 100, false);
+    onClick(addButton_, [this] { addClicked(); });
+    onClick(changeButton_, [this] { changeClicked(); });
 
-    widgets::PropertyGrid& rows = *cxDBVerticalGrid1;
+    widgets::PropertyGrid& rows = *detailsGrid_;
     rows.addRow({kCodeRow, QStringLiteral("Firma Kodu"), QStringLiteral("FIRMA_KODU"), Qt::red, true});
     rows.addRow({QStringLiteral("cxDBVerticalGrid1DBEditorRow2"), QStringLiteral("Firma Ünvanı"),
                  QStringLiteral("UNVANI")});
@@ -77,18 +77,18 @@ TFrm_Firma_Tanimlari::~TFrm_Firma_Tanimlari() {
         Frm_Firma_Tanimlari = nullptr;
 }
 
-void TFrm_Firma_Tanimlari::FormShow() {
+void TFrm_Firma_Tanimlari::shown() {
     folder_.emplace(core::readDatabaseFolder(appDir_), core::readAdminCredentials(appDir_));
-    DefinitionsWindow::FormShow();
+    DefinitionsWindow::shown();
 }
 
-void TFrm_Firma_Tanimlari::cxButton1Click() {
+void TFrm_Firma_Tanimlari::addClicked() {
     dataSet().insert();
     dataSet().post();
     startEditing(Mode::Adding, kCodeRow);
 }
 
-void TFrm_Firma_Tanimlari::cxButton2Click() {
+void TFrm_Firma_Tanimlari::changeClicked() {
     if (dataSet().isEmpty()) {
         inform(this, QStringLiteral("Değiştirilecek firma kaydı bulunamadı !"));
         return;
@@ -96,14 +96,14 @@ void TFrm_Firma_Tanimlari::cxButton2Click() {
     startEditing(Mode::Changing, kCodeRow);
 }
 
-void TFrm_Firma_Tanimlari::cxButton5Click() {
+void TFrm_Firma_Tanimlari::saveClicked() {
     db::DataSet& firms = dataSet();
     returnToEditedRow();
     // The code is looked at first, so that a refused "Kaydet" makes no database.
     const QString code = firms.text(QStringLiteral("FIRMA_KODU"));
     if (code.trimmed().isEmpty()) {
         inform(this, QStringLiteral("Firma kodu boş bırakılamaz. Lütfen firma kodu giriniz."));
-        cxDBVerticalGrid1->openRow(kCodeRow);
+        detailsGrid_->openRow(kCodeRow);
         return;
     }
     // The sign-in finds a company by its code: a second company with it could never be opened.
@@ -113,7 +113,7 @@ void TFrm_Firma_Tanimlari::cxButton5Click() {
         inform(this, QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir "
                                     "firma kodu giriniz.")
                          .arg(code));
-        cxDBVerticalGrid1->openRow(kCodeRow);
+        detailsGrid_->openRow(kCodeRow);
         return;
     }
     if (mode() == Mode::Adding) {

@@ -16,18 +16,18 @@ public:
     explicit TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent = nullptr);
     ~TFrm_Firma_Tanimlari() override;
 
-    void cxButton1Click();
-    void cxButton2Click();
-    void cxButton5Click() override;
+    void addClicked();
+    void changeClicked();
+    void saveClicked() override;
 
 protected:
-    void FormShow() override;
+    void shown() override;
 
 private:
     QString appDir_;
     std::optional<data::DatabaseFolder> folder_;
-    QPushButton* cxButton1;
-    QPushButton* cxButton2;
+    QPushButton* addButton_;
+    QPushButton* changeButton_;
 };
 
 extern TFrm_Firma_Tanimlari* Frm_Firma_Tanimlari;

@@ -29,14 +29,14 @@ TFrm_Kullanici::TFrm_Kullanici(QWidget* parent)
     addListColumn("cxGrid1DBTableView1Column1", QStringLiteral("Kullanıcı Adı"),
                   QStringLiteral("KULLANICI_ADI"), 206);
     addListColumn("cxGrid1DBTableView1Column2", QStringLiteral("Şifre"), QStringLiteral("SIFRE"), 135, true);
-    cxButton1 = addListCommand(QStringLiteral("Kullanıcı Ekle"), "cxButton1", 95, true);
-    cxButton2 = addListCommand(QStringLiteral("Kullanıcı Değiştir"), "cxButton2", 110, false);
-    cxButton3 = addListCommand(QStringLiteral("Kullanıcı Sil"), "cxButton3", 85, false);
-    onClick(cxButton1, [this] { cxButton1Click(); });
-    onClick(cxButton2, [this] { cxButton2Click(); });
-    onClick(cxButton3, [this] { cxButton3Click(); });
+    addButton_ = addListCommand(QStringLiteral("Kullanıcı Ekle"), "cxButton1", 95, true);
+    changeButton_ = addListCommand(QStringLiteral("Kullanıcı Değiştir"), "cxButton2", 110, false);
+    deleteButton_ = addListCommand(QStringLiteral("Kullanıcı Sil"), "cxButton3", 85, false);
+    onClick(addButton_, [this] { addClicked(); });
+    onClick(changeButton_, [this] { changeClicked(); });
+    onClick(deleteButton_, [this] { deleteClicked(); });
 
-    widgets::PropertyGrid& rows = *cxDBVerticalGrid1;
+    widgets::PropertyGrid& rows = *detailsGrid_;
     rows.addRow({kNameRow, QStringLiteral("Kullanıcı Adı"), QStringLiteral("KULLANICI_ADI"), Qt::red, true});
     // The stored hash is never shown: the row starts empty and takes a new password.
     password_ = rows.addRow({QStringLiteral("cxDBVerticalGrid1DBEditorRow2"),
@@ -57,7 +57,7 @@ TFrm_Kullanici::~TFrm_Kullanici() {
         Frm_Kullanici = nullptr;
 }
 
-void TFrm_Kullanici::cxButton1Click() {
+void TFrm_Kullanici::addClicked() {
     db::DataSet& users = dataSet();
     users.insert();
     users.setValue(QStringLiteral("YONETICI"), QStringLiteral("False"));
@@ -66,7 +66,7 @@ void TFrm_Kullanici::cxButton1Click() {
     startEditing(Mode::Adding, kNameRow);
 }
 
-void TFrm_Kullanici::cxButton2Click() {
+void TFrm_Kullanici::changeClicked() {
     if (dataSet().isEmpty()) {
         inform(this, QStringLiteral("Değiştirilecek kullanici kaydı bulunamadı !"));
         return;
@@ -75,7 +75,7 @@ void TFrm_Kullanici::cxButton2Click() {
     startEditing(Mode::Changing, kNameRow);
 }
 
-void TFrm_Kullanici::cxButton3Click() {
+void TFrm_Kullanici::deleteClicked() {
     db::DataSet& users = dataSet();
     users.fetchAll();
     if (users.recordCount() < 2) {
@@ -100,7 +100,7 @@ void TFrm_Kullanici::cxButton3Click() {
     firma.deleteUser(users);
 }
 
-void TFrm_Kullanici::cxButton5Click() {
+void TFrm_Kullanici::saveClicked() {
     db::DataSet& users = dataSet();
     returnToEditedRow();
     const QString typed = password_->text();
@@ -108,7 +108,7 @@ void TFrm_Kullanici::cxButton5Click() {
     if (users.text(QStringLiteral("KULLANICI_ADI")).isEmpty() ||
         (typed.isEmpty() && users.text(QStringLiteral("SIFRE")).isEmpty())) {
         inform(this, QStringLiteral("Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"));
-        cxDBVerticalGrid1->openRow(kNameRow);
+        detailsGrid_->openRow(kNameRow);
         return;
     }
     if (!typed.isEmpty())
@@ -121,17 +121,17 @@ void TFrm_Kullanici::cxButton5Click() {
     showBrowsing();
 }
 
-void TFrm_Kullanici::cxButton6Click() {
+void TFrm_Kullanici::cancelClicked() {
     password_->clear();
-    DefinitionsWindow::cxButton6Click();
+    DefinitionsWindow::cancelClicked();
 }
 
-void TFrm_Kullanici::cxButton4Click() {
+void TFrm_Kullanici::closeClicked() {
     if (dataSet().isEmpty()) {
         platform::showMessage(this, QStringLiteral("Kullanıcı ekleyiniz"));
         return;
     }
-    DefinitionsWindow::cxButton4Click();
+    DefinitionsWindow::closeClicked();
 }
 
 void ShowUserDefinitions(QWidget* parent) {

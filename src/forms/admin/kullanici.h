@@ -16,19 +16,19 @@ public:
     explicit TFrm_Kullanici(QWidget* parent = nullptr);
     ~TFrm_Kullanici() override;
 
-    void cxButton1Click();
-    void cxButton2Click();
-    void cxButton3Click();
-    void cxButton5Click() override;
+    void addClicked();
+    void changeClicked();
+    void deleteClicked();
+    void saveClicked() override;
 
 protected:
-    void cxButton6Click() override;
-    void cxButton4Click() override;
+    void cancelClicked() override;
+    void closeClicked() override;
 
 private:
-    QPushButton* cxButton1;
-    QPushButton* cxButton2;
-    QPushButton* cxButton3;
+    QPushButton* addButton_;
+    QPushButton* changeButton_;
+    QPushButton* deleteButton_;
     widgets::TextEdit* password_;
 };
 

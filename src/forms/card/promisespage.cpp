@@ -1,12 +1,9 @@
 #include "forms/card/promisespage.h"
 
-#include "data/currentuser.h"
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
 #include "widgets/gridtable.h"
 #include "widgets/gridview.h"
-
-#include <QPushButton>
 
 namespace forms {
 
@@ -16,71 +13,28 @@ const QString kAmountColumn = QStringLiteral("cxGridDBBandedTableView2Column1");
 
 } // namespace
 
-PromisesPage::PromisesPage(QWidget* parent) : QWidget(parent) {
-    cxButton2 = commandButton(QStringLiteral("Ödeme Sözü Ekle "), "cxButton2", 115);
-    onClick(cxButton2, [this] { cxButton2Click(); });
-    buildGrid();
-    layOutPage(this, cxButton2, cxGridDBBandedTableView2);
-}
-
-void PromisesPage::buildGrid() {
-    auto* v = detailView(QStringLiteral("cxGridDBBandedTableView2"), QStringLiteral("Ödeme Sözleri"));
-    cxGridDBBandedTableView2 = v;
-    struct Data {
-        const char* name;
-        const char* field;
-        const char* caption;
-        int width;
-        bool editable;
-    };
-    const Data shown[] = {{"cxGridDBBandedTableView2Column1", "ODEME_TUTAR", "Ödeme Tutarı", 105, true},
-                          {"cxGridDBBandedTableView2Column2", "ODEME_TARIHI", "Ödeme Tarihi", 92, true},
-                          {"cxGridDBBandedColumn2", "KAYIT_TARIHI", "Kayıt Tarihi", 131, true},
-                          {"cxGridDBBandedColumn4", "KULLANICI", "Kullanıcı", 135, false}};
-    int position = 0;
-    for (const Data& d : shown) {
-        widgets::GridColumn c;
-        c.name = QLatin1String(d.name);
-        c.field = QLatin1String(d.field);
-        c.caption = QString::fromUtf8(d.caption);
-        c.position = position++;
-        c.width = d.width;
-        c.editable = d.editable;
-        c.focusable = d.editable;
-        v->addColumn(c);
-    }
-    widgets::GridColumn sil;
-    sil.name = QStringLiteral("cxGridDBBandedColumn5");
-    sil.buttonText = QStringLiteral("Sil");
-    sil.position = position;
-    sil.width = 75;
-    sil.sortable = false;
-    sil.filterable = false;
-    v->addColumn(sil);
-    finishDetailView(v, data::Frm_DataModule->Tbl_Odeme);
+PromisesPage::PromisesPage(QWidget* parent)
+    : DetailPage(data::Frm_DataModule->Tbl_Odeme, QStringLiteral("Ödeme Sözü Ekle "), "cxButton2",
+                 QStringLiteral("cxGridDBBandedTableView2"), QStringLiteral("Ödeme Sözleri"), parent) {
+    const Column shown[] = {{"cxGridDBBandedTableView2Column1", "ODEME_TUTAR", "Ödeme Tutarı", 105, true},
+                            {"cxGridDBBandedTableView2Column2", "ODEME_TARIHI", "Ödeme Tarihi", 92, true},
+                            {"cxGridDBBandedColumn2", "KAYIT_TARIHI", "Kayıt Tarihi", 131, true},
+                            {"cxGridDBBandedColumn4", "KULLANICI", "Kullanıcı", 135, false}};
+    addColumns(shown);
+    addCommandColumn("cxGridDBBandedColumn5", QStringLiteral("Sil"), [this] { deleteClicked(); });
+    finish();
     // Handled once the cell's editor has closed and the view has moved on, as a refresh closes editors.
     connect(
-        v, &widgets::GridView::valueChanged, this, [this] { platform::guarded([this] { valueChanged(); }); },
-        Qt::QueuedConnection);
-    connect(v, &widgets::GridView::buttonClicked, this, [this](const QString& column) {
-        if (column == QLatin1String("cxGridDBBandedColumn5"))
-            platform::guarded([this] { cxGridDBBandedColumn5Click(); });
-    });
+        &view(), &widgets::GridView::valueChanged, this,
+        [this] { platform::guarded([this] { valueChanged(); }); }, Qt::QueuedConnection);
 }
 
-void PromisesPage::cxButton2Click() {
+void PromisesPage::addClicked() {
     if (!keepCardEdits(window()))
         return;
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    db::DataSet& promises = dm.Tbl_Odeme;
-    promises.insert();
-    promises.post();
-    promises.edit();
-    promises.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
-    promises.setValue(QStringLiteral("kullanici"), data::currentUserName());
-    promises.setValue(QStringLiteral("kayit_tarihi"), nowToTheSecond());
+    addRow(QStringLiteral("kayit_tarihi"));
     // The amount cell of the new row takes the keyboard, its editor open.
-    widgets::GridView& v = *cxGridDBBandedTableView2;
+    widgets::GridView& v = view();
     v.editCell(v.currentRow(), v.columnIndex(kAmountColumn));
 }
 
@@ -89,7 +43,7 @@ void PromisesPage::valueChanged() {
     // A save or a cancel since the change has already dealt with the row.
     if (!dm.Tbl_Odeme.isEditing())
         return;
-    widgets::GridView& v = *cxGridDBBandedTableView2;
+    widgets::GridView& v = view();
     const QModelIndex cell = v.mainTable().currentIndex();
     const int column = cell.isValid() ? v.columnIndex(v.columnAt(cell.column()).name) : -1;
     const bool editing = v.mainTable().isEditing();
@@ -107,19 +61,9 @@ void PromisesPage::valueChanged() {
         v.setCurrentRow(v.currentRow(), column);
 }
 
-void PromisesPage::cxGridDBBandedColumn5Click() {
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
-    db::DataSet& promises = dm.Tbl_Odeme;
-    if (!promises.isOpen())
-        return;
-    if (promises.isEmpty()) {
-        showNoRecord(this);
-        return;
-    }
-    if (!confirmDelete(this) || !keepCardEdits(window()))
-        return;
-    promises.remove();
-    dm.Tbl_Cari_Kart.fullRefresh();
+void PromisesPage::deleteClicked() {
+    if (removeCurrent())
+        data::Frm_DataModule->Tbl_Cari_Kart.fullRefresh();
 }
 
 } // namespace forms

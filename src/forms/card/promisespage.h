@@ -1,34 +1,20 @@
 #pragma once
 
-#include <QWidget>
-
-class QPushButton;
-
-namespace widgets {
-class GridView;
-}
+#include "forms/card/detailpage.h"
 
 namespace forms {
 
 // The card's page "Ödeme Sözleri": the receivable's payment promises, typed
-// straight into the grid; every changed cell is written at once inside the
-// card transaction.
-class PromisesPage : public QWidget {
+// straight into the grid; every changed cell is written at once.
+class PromisesPage : public DetailPage {
     Q_OBJECT
 public:
     explicit PromisesPage(QWidget* parent = nullptr);
 
-    widgets::GridView& view() const { return *cxGridDBBandedTableView2; }
-    QPushButton* addButton() const { return cxButton2; }
-
 private:
-    void buildGrid();
-    void cxButton2Click();
+    void addClicked() override;
     void valueChanged();
-    void cxGridDBBandedColumn5Click();
-
-    QPushButton* cxButton2;
-    widgets::GridView* cxGridDBBandedTableView2;
+    void deleteClicked();
 };
 
 } // namespace forms

@@ -25,16 +25,16 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     setObjectName(QLatin1String(design.name));
     setWindowTitle(design.caption);
 
-    cxGrid1 = new widgets::GridView(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1->setAccessibleName(design.listTab);
-    cxGrid1->mainTable().setAccessibleName(design.listTab);
-    cxGrid1->addBand({QStringLiteral("cxGrid1DBTableView1Band0"), true, false});
-    cxGrid1->addBand({QStringLiteral("cxGrid1DBTableView1Band1"), true, false});
-    cxGrid1->setHeaderHeight(23);
-    cxGrid1->setFilterRowVisible(false);
-    cxGrid1->setFooterVisible(false);
-    cxGrid1->setColumnsFitted(true);
-    cxGrid1->setAlternateRowColour(design.alternateRows);
+    listGrid_ = new widgets::GridView(QStringLiteral("cxGrid1DBTableView1"));
+    listGrid_->setAccessibleName(design.listTab);
+    listGrid_->mainTable().setAccessibleName(design.listTab);
+    listGrid_->addBand({QStringLiteral("cxGrid1DBTableView1Band0"), true, false});
+    listGrid_->addBand({QStringLiteral("cxGrid1DBTableView1Band1"), true, false});
+    listGrid_->setHeaderHeight(23);
+    listGrid_->setFilterRowVisible(false);
+    listGrid_->setFooterVisible(false);
+    listGrid_->setColumnsFitted(true);
+    listGrid_->setAlternateRowColour(design.alternateRows);
     // The picture stands alone in the first band, so no column can be moved before it.
     widgets::GridColumn picture;
     picture.name = QStringLiteral("cxGrid1DBTableView1Column4");
@@ -44,45 +44,45 @@ DefinitionsWindow::DefinitionsWindow(const Design& design, db::DataSet& dataSet,
     picture.filterable = false;
     picture.sizable = false;
     picture.image = design.rowImage;
-    cxGrid1->addColumn(picture);
+    listGrid_->addColumn(picture);
 
-    cxDBVerticalGrid1 = new widgets::PropertyGrid(QStringLiteral("cxDBVerticalGrid1"), dataSet);
-    cxDBVerticalGrid1->setCaptionWidth(design.captionWidth);
-    cxDBVerticalGrid1->setAccessibleName(design.detailsTab);
+    detailsGrid_ = new widgets::PropertyGrid(QStringLiteral("cxDBVerticalGrid1"), dataSet);
+    detailsGrid_->setCaptionWidth(design.captionWidth);
+    detailsGrid_->setAccessibleName(design.detailsTab);
 
-    cxButton4 = commandButton(QStringLiteral("Kapat"), "cxButton4", 80);
-    cxButton5 = commandButton(QStringLiteral("Kaydet"), "cxButton5", 80);
-    cxButton6 = commandButton(QStringLiteral("İptal"), "cxButton6", 80);
-    for (QPushButton* b : {cxButton5, cxButton6}) {
+    closeButton_ = commandButton(QStringLiteral("Kapat"), "cxButton4", 80);
+    saveButton_ = commandButton(QStringLiteral("Kaydet"), "cxButton5", 80);
+    cancelButton_ = commandButton(QStringLiteral("İptal"), "cxButton6", 80);
+    for (QPushButton* b : {saveButton_, cancelButton_}) {
         QFont plain = b->font();
         plain.setBold(false);
         b->setFont(plain);
     }
-    onClick(cxButton4, [this] { cxButton4Click(); });
-    onClick(cxButton5, [this] { cxButton5Click(); });
-    onClick(cxButton6, [this] { cxButton6Click(); });
+    onClick(closeButton_, [this] { closeClicked(); });
+    onClick(saveButton_, [this] { saveClicked(); });
+    onClick(cancelButton_, [this] { cancelClicked(); });
 
     QHBoxLayout* saveCommands = nullptr;
     note_ = new QLabel;
     note_->setObjectName(QStringLiteral("Label1"));
     note_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     note_->hide();
-    QWidget* listPage = page("cxTabSheet1", cxGrid1, listCommands_);
+    QWidget* listPage = page("cxTabSheet1", listGrid_, listCommands_);
     listCommands_->addStretch();
-    listCommands_->addWidget(cxButton4);
-    QWidget* detailsPage = page("cxTabSheet2", cxDBVerticalGrid1, saveCommands);
+    listCommands_->addWidget(closeButton_);
+    QWidget* detailsPage = page("cxTabSheet2", detailsGrid_, saveCommands);
     saveCommands->addWidget(note_);
     saveCommands->addStretch();
-    saveCommands->addWidget(cxButton5);
-    saveCommands->addWidget(cxButton6);
+    saveCommands->addWidget(saveButton_);
+    saveCommands->addWidget(cancelButton_);
 
-    cxPageControl1 = new QTabWidget;
-    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    cxPageControl1->addTab(listPage, design.listTab);
-    cxPageControl1->addTab(detailsPage, design.detailsTab);
+    pages_ = new QTabWidget;
+    pages_->setObjectName(QStringLiteral("cxPageControl1"));
+    pages_->addTab(listPage, design.listTab);
+    pages_->addTab(detailsPage, design.detailsTab);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(cxPageControl1);
+    layout->addWidget(pages_);
     setFixedSize(470, 330);
 
     enterAsTab_ = new widgets::EnterAsTab(this);
@@ -115,12 +115,12 @@ void DefinitionsWindow::addListColumn(const char* name, const QString& caption, 
     column.caption = caption;
     column.field = field;
     column.band = 1;
-    column.position = cxGrid1->columnCount();
+    column.position = listGrid_->columnCount();
     column.width = width;
     column.filterable = false;
     column.masked = masked;
     column.sortable = !masked;
-    cxGrid1->addColumn(column);
+    listGrid_->addColumn(column);
 }
 
 QPushButton* DefinitionsWindow::addListCommand(const QString& caption, const char* name, int width,
@@ -140,8 +140,8 @@ void DefinitionsWindow::setDetailsNote(const QString& text) {
 
 void DefinitionsWindow::finishDesign() {
     setFixedSize(470, std::max(330, sizeHint().height()));
-    cxGrid1->setDataSet(dataSet_);
-    connect(cxGrid1, &widgets::GridView::failed, this,
+    listGrid_->setDataSet(dataSet_);
+    connect(listGrid_, &widgets::GridView::failed, this,
             [](const QString& text) { platform::showError(text); });
     // Opened afresh: a window closed without "Kapat" may have left it open on old rows.
     platform::guarded([this] {
@@ -153,14 +153,14 @@ void DefinitionsWindow::finishDesign() {
 void DefinitionsWindow::startEditing(Mode mode, const QString& firstRow) {
     mode_ = mode;
     editedKey_ = dataSet_.value(QStringLiteral("ID"));
-    cxPageControl1->setCurrentIndex(1);
+    pages_->setCurrentIndex(1);
     // Another row chosen in the list while editing would be saved in place of this one.
-    cxPageControl1->setTabEnabled(0, false);
-    cxDBVerticalGrid1->setEnabled(true);
-    cxButton5->setEnabled(true);
-    cxButton6->setEnabled(true);
-    cxDBVerticalGrid1->openRow(firstRow);
-    cxButton4->setEnabled(false);
+    pages_->setTabEnabled(0, false);
+    detailsGrid_->setEnabled(true);
+    saveButton_->setEnabled(true);
+    cancelButton_->setEnabled(true);
+    detailsGrid_->openRow(firstRow);
+    closeButton_->setEnabled(false);
 }
 
 void DefinitionsWindow::returnToEditedRow() {
@@ -171,12 +171,12 @@ void DefinitionsWindow::returnToEditedRow() {
 void DefinitionsWindow::showBrowsing() {
     mode_ = Mode::Browsing;
     editedKey_.clear();
-    cxPageControl1->setTabEnabled(0, true);
-    cxDBVerticalGrid1->setEnabled(false);
-    cxButton5->setEnabled(false);
-    cxButton6->setEnabled(false);
-    cxButton4->setEnabled(true);
-    cxPageControl1->setCurrentIndex(0);
+    pages_->setTabEnabled(0, true);
+    detailsGrid_->setEnabled(false);
+    saveButton_->setEnabled(false);
+    cancelButton_->setEnabled(false);
+    closeButton_->setEnabled(true);
+    pages_->setCurrentIndex(0);
 }
 
 void DefinitionsWindow::rereadList() {
@@ -191,8 +191,8 @@ void DefinitionsWindow::commitChanges() {
     dataSet_.transaction().commitRetaining();
 }
 
-void DefinitionsWindow::FormShow() {
-    cxGrid1->mainTable().setFocus();
+void DefinitionsWindow::shown() {
+    listGrid_->mainTable().setFocus();
 }
 
 void DefinitionsWindow::undoChanges() {
@@ -200,13 +200,13 @@ void DefinitionsWindow::undoChanges() {
     dataSet_.transaction().rollbackRetaining();
 }
 
-void DefinitionsWindow::cxButton6Click() {
+void DefinitionsWindow::cancelClicked() {
     undoChanges();
     rereadList();
     showBrowsing();
 }
 
-void DefinitionsWindow::cxButton4Click() {
+void DefinitionsWindow::closeClicked() {
     if (dataSet_.isEditing()) {
         if (askYesNo(this, QStringLiteral("Yaptığınız değişiklikleri kaydetmek istiyor musunuz?"),
                      QStringLiteral("Onay"), QMessageBox::Information)) {
@@ -223,7 +223,7 @@ void DefinitionsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         centreOverMainWindow(this);
-        platform::guarded([this] { FormShow(); });
+        platform::guarded([this] { shown(); });
     }
 }
 

@@ -37,9 +37,9 @@ public:
     enum class Mode { Browsing, Adding, Changing };
     Mode mode() const { return mode_; }
 
-    QTabWidget* pages() const { return cxPageControl1; }
-    widgets::GridView* listGrid() const { return cxGrid1; }
-    widgets::PropertyGrid* detailsGrid() const { return cxDBVerticalGrid1; }
+    QTabWidget* pages() const { return pages_; }
+    widgets::GridView* listGrid() const { return listGrid_; }
+    widgets::PropertyGrid* detailsGrid() const { return detailsGrid_; }
 
 protected:
     struct Design {
@@ -76,21 +76,21 @@ protected:
     // Posts what is pending and commits the catalogue's work.
     void commitChanges();
 
-    virtual void FormShow();
-    virtual void cxButton5Click() = 0;
-    virtual void cxButton6Click();
-    virtual void cxButton4Click();
+    virtual void shown();
+    virtual void saveClicked() = 0;
+    virtual void cancelClicked();
+    virtual void closeClicked();
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     void reject() override;
 
-    QTabWidget* cxPageControl1;
-    widgets::GridView* cxGrid1;
-    widgets::PropertyGrid* cxDBVerticalGrid1;
-    QPushButton* cxButton4; // "Kapat"
-    QPushButton* cxButton5; // "Kaydet"
-    QPushButton* cxButton6; // "İptal"
+    QTabWidget* pages_;
+    widgets::GridView* listGrid_;
+    widgets::PropertyGrid* detailsGrid_;
+    QPushButton* closeButton_;  // "Kapat"
+    QPushButton* saveButton_;   // "Kaydet"
+    QPushButton* cancelButton_; // "İptal"
 
 private:
     // A page: the content above a dark bar whose commands go into `commands`.

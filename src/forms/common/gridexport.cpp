@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/systemerrors.h"
+#include "forms/common/busycursor.h"
 #include "forms/common/gridsheet.h"
 #include "io/workbookformat.h"
 #include "platform/componenttexts.h"
@@ -28,14 +29,6 @@ namespace {
             .toStdString());
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressDelayMs) {
@@ -55,7 +48,7 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
     if (!file.open(QIODevice::WriteOnly))
         fail("QuantumGrid.CantCreateExportOutputFile", file, core::fileErrorReason(file, errno));
 
-    WaitCursor wait;
+    BusyCursor busy;
     QProgressDialog progress(
         QStringLiteral("%1 satır yazılıyor...").arg(core::formatFloat(QStringLiteral(",0"), view.rowCount())),
         QStringLiteral("İptal"), 0, 1000, parent);

@@ -37,8 +37,14 @@ void centreOverMainWindow(QWidget* window) {
                  std::max(0, main.top() + (main.height() - own.height()) / 2));
 }
 
-QLabel* labelFor(const QString& caption, QWidget* editor) {
+QLabel* namedLabel(const QString& caption) {
     auto* label = new QLabel(caption);
+    label->setAccessibleName(widgets::accessibleText(caption));
+    return label;
+}
+
+QLabel* labelFor(const QString& caption, QWidget* editor) {
+    QLabel* label = namedLabel(caption);
     label->setBuddy(editor);
     editor->setAccessibleName(widgets::accessibleText(caption));
     return label;
@@ -62,13 +68,19 @@ QPushButton* commandButton(const QString& caption, const char* name, int width, 
     return button;
 }
 
-QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands) {
-    auto* bar = new QWidget;
-    bar->setFixedHeight(height);
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
+QWidget* filledPanel(const QColor& colour) {
+    auto* panel = new QWidget;
+    panel->setAutoFillBackground(true);
+    panel->setBackgroundRole(QPalette::Window);
+    QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, colour);
-    bar->setPalette(palette);
+    panel->setPalette(palette);
+    return panel;
+}
+
+QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands) {
+    QWidget* bar = filledPanel(colour);
+    bar->setFixedHeight(height);
     commands = new QHBoxLayout(bar);
     commands->setContentsMargins(7, 0, 7, 0);
     return bar;

@@ -24,7 +24,9 @@ QDateTime nowToTheSecond();
 // Centres a window over the main window, never past its top or left edge.
 void centreOverMainWindow(QWidget* window);
 
-// A label for an editor: the editor takes its accessible name from it.
+// A label that screen readers name by its caption.
+QLabel* namedLabel(const QString& caption);
+// The same for an editor: the editor takes its accessible name from it too.
 QLabel* labelFor(const QString& caption, QWidget* editor);
 
 // A button with the hand cursor that answers no Enter by itself, named for screen readers.
@@ -32,6 +34,8 @@ QPushButton* plainButton(const QString& caption, const char* name, int width, in
 // The same in bold, as the command bars have them.
 QPushButton* commandButton(const QString& caption, const char* name, int width, int height = 25);
 
+// A panel filled with a colour of its own, whatever its parent's background.
+QWidget* filledPanel(const QColor& colour);
 // A bar of command buttons in a colour of its own; the buttons go into `commands`.
 QWidget* buttonBar(const QColor& colour, int height, QHBoxLayout*& commands);
 

@@ -4,14 +4,14 @@
 #include "data/currentuser.h"
 #include "data/datamodul.h"
 #include "data/receivableimport.h"
+#include "forms/common/busycursor.h"
+#include "forms/common/windowparts.h"
 #include "io/workbookreader.h"
 #include "platform/errors.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
-#include "widgets/accessible.h"
 #include "widgets/enterastab.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,15 +49,6 @@ protected:
             input = QStringLiteral("0");
         QSpinBox::fixup(input);
     }
-};
-
-// The hourglass for as long as the import runs, whatever ends it.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 // Reads the workbook and imports its rows under the hourglass, with a progress
@@ -124,10 +115,7 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
     fields->setVerticalSpacing(3);
     int row = 0;
     const auto addRow = [&](QGridLayout* grid, const QString& caption, QSpinBox* editor) {
-        auto* label = new QLabel(caption);
-        label->setBuddy(editor);
-        editor->setAccessibleName(widgets::accessibleText(caption));
-        grid->addWidget(label, row, 0);
+        grid->addWidget(labelFor(caption, editor), row, 0);
         grid->addWidget(editor, row++, 1, Qt::AlignRight);
     };
     // Labelled with the captions the import's messages name the fields by, in the import's order.

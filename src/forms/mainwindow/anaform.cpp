@@ -5,6 +5,7 @@
 #include "data/datamodul_firma.h"
 #include "forms/admin/firma.h"
 #include "forms/admin/kullanici.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/ui/hakkinda.h"
 #include "platform/desktop.h"
@@ -120,11 +121,7 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
 }
 
 void TFRMANAFORM::buildPage(const QString& appDir) {
-    auto* panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    QWidget* panel = filledPanel(Qt::white);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(7, 7, 7, 7);
     cxPageControl1 = new QTabWidget;

@@ -10,7 +10,6 @@
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
-#include "widgets/accessible.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridlayout.h"
 #include "widgets/gridtable.h"
@@ -35,11 +34,8 @@ const QString kHint = QStringLiteral(
 
 // A labelled editor in a group box row; screen readers get the label and the group.
 void addRow(QGridLayout* grid, int row, const QString& label, QWidget* editor, const QString& group) {
-    auto* l = new QLabel(label);
-    l->setBuddy(editor);
-    editor->setAccessibleName(widgets::accessibleText(label));
+    grid->addWidget(labelFor(label, editor), row, 0);
     editor->setAccessibleDescription(group.trimmed());
-    grid->addWidget(l, row, 0);
     grid->addWidget(editor, row, 1);
 }
 
@@ -133,13 +129,9 @@ QWidget* ListPage::buildFilterPanel() {
 }
 
 QWidget* ListPage::buildCommandStrip() {
-    auto* strip = new QWidget;
+    QWidget* strip = filledPanel(QColor(254, 213, 71));
     strip->setObjectName(QStringLiteral("Panel2"));
     strip->setFixedHeight(35);
-    strip->setAutoFillBackground(true);
-    QPalette yellow = strip->palette();
-    yellow.setColor(QPalette::Window, QColor(254, 213, 71));
-    strip->setPalette(yellow);
 
     cxButton7 = new QPushButton(QStringLiteral("Müşteri Ekle"));
     cxButton7->setObjectName(QStringLiteral("cxButton7"));

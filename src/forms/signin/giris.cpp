@@ -35,21 +35,6 @@ const QString kDataYol = QStringLiteral("Data_Yol");
 // A company item's code; its display text may add the company's name.
 constexpr int kCodeRole = Qt::UserRole + 1;
 
-// A caption label that names its control for screen readers too.
-QLabel* captionFor(const QString& text, QWidget* control) {
-    auto* label = new QLabel(text);
-    label->setAccessibleName(widgets::accessibleText(text));
-    label->setBuddy(control);
-    control->setAccessibleName(widgets::accessibleText(text));
-    return label;
-}
-
-QLabel* plainLabel(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setAccessibleName(widgets::accessibleText(text));
-    return label;
-}
-
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -109,11 +94,11 @@ void TFrm_Giris::buildLayout() {
     picture->setAccessibleName(QStringLiteral("Belvor Takip"));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(captionFor(QStringLiteral("Firma Kodu :"), cxComboBox1), 0, 0);
+    fields->addWidget(labelFor(QStringLiteral("Firma Kodu :"), cxComboBox1), 0, 0);
     fields->addWidget(cxComboBox1, 0, 1);
-    fields->addWidget(captionFor(QStringLiteral("Kullanıcı Adı:"), cxTextEdit1), 1, 0);
+    fields->addWidget(labelFor(QStringLiteral("Kullanıcı Adı:"), cxTextEdit1), 1, 0);
     fields->addWidget(cxTextEdit1, 1, 1);
-    fields->addWidget(captionFor(QStringLiteral("Şifre           :"), cxTextEdit2), 2, 0);
+    fields->addWidget(labelFor(QStringLiteral("Şifre           :"), cxTextEdit2), 2, 0);
     fields->addWidget(cxTextEdit2, 2, 1);
     fields->addWidget(cb1, 3, 1);
 
@@ -123,7 +108,7 @@ void TFrm_Giris::buildLayout() {
     groupLayout->addWidget(picture, 0, Qt::AlignTop);
     groupLayout->addLayout(fields);
 
-    auto* makerName = plainLabel(maker::name);
+    auto* makerName = namedLabel(maker::name);
     QFont bold = makerName->font();
     bold.setBold(true);
     makerName->setFont(bold);
@@ -133,19 +118,15 @@ void TFrm_Giris::buildLayout() {
     Label25->setObjectName(QStringLiteral("Label25"));
     auto* contact = new QGridLayout;
     contact->addWidget(makerName, 0, 0, 1, 2);
-    contact->addWidget(plainLabel(QStringLiteral("Telefon : ") + maker::phone), 1, 0, 1, 2);
-    contact->addWidget(plainLabel(QStringLiteral("Gsm No : ") + maker::gsm), 2, 0, 1, 2);
-    contact->addWidget(captionFor(QStringLiteral("Web Sitemiz :"), Label23), 3, 0);
+    contact->addWidget(namedLabel(QStringLiteral("Telefon : ") + maker::phone), 1, 0, 1, 2);
+    contact->addWidget(namedLabel(QStringLiteral("Gsm No : ") + maker::gsm), 2, 0, 1, 2);
+    contact->addWidget(labelFor(QStringLiteral("Web Sitemiz :"), Label23), 3, 0);
     contact->addWidget(Label23, 3, 1);
-    contact->addWidget(captionFor(QStringLiteral("E-Mail  :"), Label25), 4, 0);
+    contact->addWidget(labelFor(QStringLiteral("E-Mail  :"), Label25), 4, 0);
     contact->addWidget(Label25, 4, 1);
     contact->setColumnStretch(1, 1);
 
-    auto* panel = new QWidget;
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    QWidget* panel = filledPanel(Qt::white);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->addWidget(group);
     panelLayout->addLayout(contact);

@@ -1,5 +1,6 @@
 #include "forms/ui/hakkinda.h"
 
+#include "forms/common/windowparts.h"
 #include "forms/ui/maker.h"
 #include "widgets/accessible.h"
 #include "widgets/picture.h"
@@ -65,12 +66,7 @@ TFRMHAKKINDA::TFRMHAKKINDA(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::F
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Dark);
 
-    auto* inner = new QWidget;
-    inner->setAutoFillBackground(true);
-    inner->setBackgroundRole(QPalette::Window);
-    QPalette white = inner->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    inner->setPalette(white);
+    QWidget* inner = filledPanel(Qt::white);
 
     auto* logo = new QLabel;
     logo->setPixmap(widgets::captionPicture(QSize(250, 100), QStringLiteral("NOLT Belvor Takip")));

@@ -1,0 +1,76 @@
+#include "forms/card/detailpage.h"
+
+#include "data/currentuser.h"
+#include "data/datamodul.h"
+#include "forms/card/cardsupport.h"
+#include "widgets/gridview.h"
+
+#include <QPushButton>
+
+namespace forms {
+
+DetailPage::DetailPage(db::DataSet& rows, const QString& addCaption, const char* addName,
+                       const QString& viewName, const QString& viewCaption, QWidget* parent)
+    : QWidget(parent), rows_(rows), addButton_(commandButton(addCaption, addName, 115)),
+      view_(detailView(viewName, viewCaption)) {
+    onClick(addButton_, [this] { addClicked(); });
+}
+
+void DetailPage::addColumns(std::span<const Column> columns) {
+    for (const Column& d : columns) {
+        widgets::GridColumn c;
+        c.field = QLatin1String(d.field);
+        c.name = d.name ? QLatin1String(d.name) : view_->objectName() + c.field;
+        c.caption = QString::fromUtf8(d.caption);
+        c.position = nextPosition_++;
+        c.width = d.width;
+        c.editable = d.editable;
+        c.focusable = d.editable;
+        view_->addColumn(c);
+    }
+}
+
+void DetailPage::addCommandColumn(const char* name, const QString& text, std::function<void()> command) {
+    widgets::GridColumn c;
+    c.name = QLatin1String(name);
+    c.buttonText = text;
+    c.position = nextPosition_++;
+    c.width = 75;
+    c.sortable = false;
+    c.filterable = false;
+    view_->addColumn(c);
+    connect(view_, &widgets::GridView::buttonClicked, this, [name = c.name, command](const QString& column) {
+        if (column == name)
+            platform::guarded(command);
+    });
+}
+
+void DetailPage::finish() {
+    finishDetailView(view_, rows_);
+    layOutPage(this, addButton_, view_);
+}
+
+void DetailPage::addRow(const QString& stampField) {
+    const data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    rows_.insert();
+    rows_.post();
+    rows_.edit();
+    rows_.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
+    rows_.setValue(QStringLiteral("kullanici"), data::currentUserName());
+    rows_.setValue(stampField, nowToTheSecond());
+}
+
+bool DetailPage::removeCurrent() {
+    if (!rows_.isOpen())
+        return false;
+    if (rows_.isEmpty()) {
+        showNoRecord(this);
+        return false;
+    }
+    if (!confirmDelete(this) || !keepCardEdits(window()))
+        return false;
+    rows_.remove();
+    return true;
+}
+
+} // namespace forms
