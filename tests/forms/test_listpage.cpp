@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -348,8 +349,10 @@ TEST_F(ListPageTest, TheColumnDialogListsEveryColumnAndHidesAtOnce) {
     QStringList items;
     std::vector<bool> checked;
     bool editHiddenInGrid = false;
+    QPointer<QDialog> opened;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<forms::TFrm_Kolon_Ayarla*>(QApplication::activeModalWidget());
+        opened = dialog;
         if (!dialog) {
             ADD_FAILURE() << "the column dialog is not the modal window";
             QApplication::activeModalWidget()->close();
@@ -367,7 +370,6 @@ TEST_F(ListPageTest, TheColumnDialogListsEveryColumnAndHidesAtOnce) {
         dialog->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
     });
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("cxButton2")), Qt::LeftButton);
-    EXPECT_EQ(forms::Kolon_Kaynak, 1);
     // As the columns stand on the screen; the command columns by their buttons.
     EXPECT_EQ(items,
               texts({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
@@ -377,7 +379,7 @@ TEST_F(ListPageTest, TheColumnDialogListsEveryColumnAndHidesAtOnce) {
     EXPECT_TRUE(editHiddenInGrid);
     EXPECT_FALSE(view().column(5).visible);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::Frm_Kolon_Ayarla, nullptr);
+    EXPECT_TRUE(opened.isNull()) << "the column dialog frees itself when closed";
 }
 
 TEST_F(ListPageTest, TheColumnDialogFollowsAColumnTheUserMoved) {

@@ -1,6 +1,5 @@
 #include "forms/mainwindow/kolon_ayarla.h"
 
-#include "forms/mainwindow/listpage.h"
 #include "widgets/checklist.h"
 #include "widgets/gridview.h"
 
@@ -11,12 +10,9 @@
 
 namespace forms {
 
-int Kolon_Kaynak = 0;
-TFrm_Kolon_Ayarla* Frm_Kolon_Ayarla = nullptr;
-
-TFrm_Kolon_Ayarla::TFrm_Kolon_Ayarla(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+TFrm_Kolon_Ayarla::TFrm_Kolon_Ayarla(widgets::GridView& source, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      source_(source) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Frm_Kolon_Ayarla"));
     setWindowTitle(QStringLiteral("Kolon Gizle/Göster"));
@@ -48,17 +44,6 @@ TFrm_Kolon_Ayarla::TFrm_Kolon_Ayarla(QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(strip);
     layout->addWidget(cxCheckListBox2, 1);
-    Frm_Kolon_Ayarla = this;
-}
-
-TFrm_Kolon_Ayarla::~TFrm_Kolon_Ayarla() {
-    if (Frm_Kolon_Ayarla == this)
-        Frm_Kolon_Ayarla = nullptr;
-}
-
-widgets::GridView* TFrm_Kolon_Ayarla::source() {
-    ListPage* page = Kolon_Kaynak == 1 ? ListPage::instance() : nullptr;
-    return page ? &page->listView() : nullptr;
 }
 
 void TFrm_Kolon_Ayarla::showEvent(QShowEvent* event) {
@@ -72,13 +57,10 @@ void TFrm_Kolon_Ayarla::showEvent(QShowEvent* event) {
 }
 
 void TFrm_Kolon_Ayarla::FormShow() {
-    widgets::GridView* view = source();
-    if (!view)
-        return;
     filling_ = true;
     cxCheckListBox2->clear();
-    for (const int index : view->screenOrder()) {
-        const widgets::GridColumn& column = view->column(index);
+    for (const int index : source_.screenOrder()) {
+        const widgets::GridColumn& column = source_.column(index);
         // A command column without a caption goes by its button's text.
         const QString caption = column.caption.trimmed();
         auto* item = new QListWidgetItem(caption.isEmpty() ? column.buttonText : caption, cxCheckListBox2);
@@ -91,12 +73,11 @@ void TFrm_Kolon_Ayarla::FormShow() {
 }
 
 void TFrm_Kolon_Ayarla::cxCheckListBox2ClickCheck(QListWidgetItem* item) {
-    widgets::GridView* view = source();
-    if (filling_ || !view)
+    if (filling_)
         return;
     const int index = item->data(Qt::UserRole).toInt();
-    if (index >= 0 && index < view->columnCount())
-        view->setColumnVisible(index, item->checkState() == Qt::Checked);
+    if (index >= 0 && index < source_.columnCount())
+        source_.setColumnVisible(index, item->checkState() == Qt::Checked);
 }
 
 } // namespace forms

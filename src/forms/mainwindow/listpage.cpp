@@ -25,8 +25,6 @@ namespace forms {
 
 namespace {
 
-ListPage* thePage = nullptr;
-
 const QString kHint = QStringLiteral(
     "Not : Detaylı arama ve filtrele için alt bölümdeki arama yapılacak alan için (Arama ve filtreleme için "
     "tıklayın) bölümünü kullanabilirsiniz.Kelime aramalarında %aranacak kelime şeklinde detaylı arama "
@@ -52,8 +50,6 @@ QGroupBox* group(const QString& title, const QString& first, QWidget* a, const Q
 } // namespace
 
 ListPage::ListPage(QString appDir, QWidget* parent) : QWidget(parent), appDir_(std::move(appDir)) {
-    if (!thePage)
-        thePage = this;
     buildList();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -61,15 +57,6 @@ ListPage::ListPage(QString appDir, QWidget* parent) : QWidget(parent), appDir_(s
     layout->addWidget(buildFilterPanel());
     layout->addWidget(buildCommandStrip());
     layout->addWidget(cxGridDBBandedTableView1, 1);
-}
-
-ListPage::~ListPage() {
-    if (thePage == this)
-        thePage = nullptr;
-}
-
-ListPage* ListPage::instance() {
-    return thePage;
 }
 
 QWidget* ListPage::buildFilterPanel() {
@@ -303,8 +290,7 @@ void ListPage::GRD_SILClick() {
 }
 
 void ListPage::cxButton2Click() {
-    Kolon_Kaynak = 1;
-    auto* dialog = new TFrm_Kolon_Ayarla(window());
+    auto* dialog = new TFrm_Kolon_Ayarla(listView(), window());
     dialog->exec();
 }
 

@@ -23,10 +23,6 @@ class ListPage : public QWidget {
 public:
     // appDir holds the settings folder "Ayarlar" with the list's layout file.
     explicit ListPage(QString appDir, QWidget* parent = nullptr);
-    ~ListPage() override;
-
-    // The page while it exists; the column dialog works on its list.
-    static ListPage* instance();
 
     widgets::GridView& listView() const { return *cxGridDBBandedTableView1; }
     const data::ListFilter& filter() const { return Tbl_Sorgu; }
