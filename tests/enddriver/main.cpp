@@ -10,6 +10,7 @@
 #include "forms/card/notespage.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/anaform.h"
+#include "openwindow.h"
 #include "platform/application.h"
 
 #include <QApplication>
@@ -58,11 +59,12 @@ void define(const QString& appDir, const QByteArray& stage) {
     const bool companies = stage == "companies";
     when(
         [companies] {
-            return companies ? forms::Frm_Firma_Tanimlari != nullptr : forms::Frm_Kullanici != nullptr;
+            return companies ? openWindow<forms::TFrm_Firma_Tanimlari>() != nullptr
+                             : openWindow<forms::TFrm_Kullanici>() != nullptr;
         },
         [companies] {
-            QDialog* window = companies ? static_cast<QDialog*>(forms::Frm_Firma_Tanimlari)
-                                        : static_cast<QDialog*>(forms::Frm_Kullanici);
+            QDialog* window = companies ? static_cast<QDialog*>(openWindow<forms::TFrm_Firma_Tanimlari>())
+                                        : static_cast<QDialog*>(openWindow<forms::TFrm_Kullanici>());
             window->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
             data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
             if (companies)
@@ -105,8 +107,12 @@ void work(const QString& appDir, const QByteArray& stage) {
                  return;
              }
              // A new note being written on the card.
-             when([] { return forms::Frm_Hatirlatma_Kart && forms::Frm_Hatirlatma_Kart->isVisible(); },
-                  [id] { ready(id); });
+             when(
+                 [] {
+                     return openWindow<forms::TFrm_Hatirlatma_Kart>() &&
+                            openWindow<forms::TFrm_Hatirlatma_Kart>()->isVisible();
+                 },
+                 [id] { ready(id); });
              forms::Frm_Cari_Kart->notesPage().addButton()->click();
          });
     // The card works on another receivable than the list's edit holds.

@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "core/settings.h"
 #include "data/datamodul_firma.h"
@@ -139,7 +140,7 @@ QTabWidget* CardTest::pages() {
 }
 
 void CardTest::writeNote(const QString& text, const QString& result, const QString& next) {
-    QWidget* note = forms::Frm_Hatirlatma_Kart;
+    QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
     ASSERT_NE(note, nullptr);
     auto* memo = control<widgets::MemoEdit>(note, "cxDBMemo1");
     EXPECT_TRUE(memo->hasFocus()) << "the note's text has the focus";

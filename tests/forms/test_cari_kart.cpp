@@ -1,6 +1,7 @@
 #include "cardfixture.h"
 #include "cuttexts.h"
 #include "dropdown.h"
+#include "openwindow.h"
 
 #include "core/formats.h"
 #include "db/statement.h"
@@ -440,8 +441,8 @@ TEST_F(CardTest, NoCaptionHeaderOrDateIsCutOnTheCardAndTheNoteCard) {
               pages()->setCurrentIndex(0);
               modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
                     [&] {
-                        EXPECT_EQ(cutTexts(forms::Frm_Hatirlatma_Kart), QStringList());
-                        click(control<QPushButton>(forms::Frm_Hatirlatma_Kart, "cxButton8"));
+                        EXPECT_EQ(cutTexts(openWindow<forms::TFrm_Hatirlatma_Kart>()), QStringList());
+                        click(control<QPushButton>(openWindow<forms::TFrm_Hatirlatma_Kart>(), "cxButton8"));
                     });
               click(cancelButton());
           });

@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "forms/import/cariexcel.h"
 #include "forms/mainwindow/listpage.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-using forms::Frm_Cari_Excel;
 using io::Cell;
 
 struct Editor {
@@ -112,7 +112,7 @@ TEST_F(ImportDialogTest, TheDialogShowsItsEditorsWithDefaultsLabelsAndFocusOrder
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Excel'den Veri Al"));
     EXPECT_EQ(dialog->size(), QSize(248, 423));
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(Frm_Cari_Excel, dialog.data());
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Excel>(), dialog.data());
     for (const Editor& e : kEditors) {
         SCOPED_TRACE(e.name);
         QSpinBox* spin = editor(e.name);
@@ -178,7 +178,7 @@ TEST_F(ImportDialogTest, EscapeAndKapatCloseAndFreeTheDialog) {
     press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
-    EXPECT_EQ(Frm_Cari_Excel, nullptr);
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Excel>(), nullptr);
     open();
     click(control<QPushButton>(dialog, "cxButton2"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -199,7 +199,7 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
     const QString path = workbook("xls", customers(3));
     modal([&] { click(button); },
           [&] {
-              dialog = Frm_Cari_Excel;
+              dialog = openWindow<forms::TFrm_Cari_Excel>();
               mapCustomers(4);
               importFrom(path);
           });
@@ -257,7 +257,7 @@ TEST_F(ImportDialogTest, TheDefaultListShowsTheImportWhichSkipsEmptyRowsAndCount
     boxes.whenAsked([&](const platform::MessageBoxRequest&) { cursors << QApplication::overrideCursor(); });
     modal([&] { click(control<QPushButton>(&page, "cxButton3")); },
           [&] {
-              dialog = Frm_Cari_Excel;
+              dialog = openWindow<forms::TFrm_Cari_Excel>();
               mapCustomers(12);
               importFrom(path);
           });

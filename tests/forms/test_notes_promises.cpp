@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "forms/card/cardsupport.h"
 #include "forms/card/notespage.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using forms::Frm_Cari_Kart;
-using forms::Frm_Hatirlatma_Kart;
 
 TEST_F(CardTest, ANoteAddedThenCancelledIsGone) {
     exec(companyA,
@@ -56,7 +56,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
               const QDateTime before = forms::nowToTheSecond();
               modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
                     [&] {
-                        QWidget* note = Frm_Hatirlatma_Kart;
+                        QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
                         EXPECT_EQ(note->windowTitle(), QStringLiteral("Görüşme Notları"));
                         const auto stamp = control<widgets::DateEdit>(note, "cxDBDateEdit1")->typedValue();
                         ASSERT_TRUE(stamp && stamp->toDateTime().isValid());
@@ -79,7 +79,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
                         EXPECT_TRUE(note->isVisible());
                         click(control<QPushButton>(note, "cxButton8"));
                     });
-              EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+              EXPECT_EQ(openWindow<forms::TFrm_Hatirlatma_Kart>(), nullptr);
               click(cancelButton());
           });
 }
@@ -110,7 +110,7 @@ TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
                   int noteId = 0;
                   modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
                         [&] {
-                            QWidget* note = Frm_Hatirlatma_Kart;
+                            QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
                             EXPECT_EQ(control<QPushButton>(note, "cxButton9")->accessibleName(),
                                       QStringLiteral("İptal"));
                             noteId = dm().Tbl_Hatirlatma.value(QStringLiteral("ID")).toInt();
@@ -123,7 +123,7 @@ TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
                             }
                             c.leave(note);
                         });
-                  EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+                  EXPECT_EQ(openWindow<forms::TFrm_Hatirlatma_Kart>(), nullptr);
                   EXPECT_TRUE(Frm_Cari_Kart->isVisible()) << "back on the receivable card";
                   EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE ID = %1", noteId)).toInt(), 0);
                   EXPECT_EQ(card().notesPage().view().rowCount(), 0);
@@ -146,11 +146,11 @@ TEST_F(CardTest, ASavedNoteLeftByEscapeStaysAsItWas) {
           [&] {
               modal([] { clickButton(card().notesPage().view(), 0, "grd_edit"); },
                     [&] {
-                        QWidget* note = Frm_Hatirlatma_Kart;
+                        QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
                         type(control<widgets::MemoEdit>(note, "cxDBMemo1"), QStringLiteral(" değişti"));
                         QTest::keyClick(note, Qt::Key_Escape);
                     });
-              EXPECT_EQ(Frm_Hatirlatma_Kart, nullptr);
+              EXPECT_EQ(openWindow<forms::TFrm_Hatirlatma_Kart>(), nullptr);
               EXPECT_EQ(inCard(sql("SELECT LIST(NOTLAR) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)),
                         QStringLiteral("ilk hali"));
               click(saveButton());

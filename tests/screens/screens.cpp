@@ -20,6 +20,7 @@
 #include "forms/mainwindow/listpage.h"
 #include "forms/signin/giris.h"
 #include "io/workbookformat.h"
+#include "openwindow.h"
 #include "platform/application.h"
 #include "report/statementprint.h"
 #include "widgets/gridview.h"
@@ -116,11 +117,12 @@ int main(int argc, char** argv) {
                   QFile pdf(out + QStringLiteral("/statement.pdf"));
                   if (pdf.open(QIODevice::WriteOnly))
                       report::writeStatementPdf(statement, pdf);
-                  whileOpen([&] { child<QPushButton>(card, "cxButton1")->click(); },
-                            [&] {
-                                save(out + QStringLiteral("/notecard.png"));
-                                child<QPushButton>(forms::Frm_Hatirlatma_Kart, "cxButton8")->click();
-                            });
+                  whileOpen(
+                      [&] { child<QPushButton>(card, "cxButton1")->click(); },
+                      [&] {
+                          save(out + QStringLiteral("/notecard.png"));
+                          child<QPushButton>(openWindow<forms::TFrm_Hatirlatma_Kart>(), "cxButton8")->click();
+                      });
                   child<QTabWidget>(card, "cxPageControl1")->setCurrentIndex(1);
                   child<QPushButton>(card, "cxButton2")->click();
                   save(out + QStringLiteral("/promises.png"));
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
     whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
               [&] {
                   save(out + QStringLiteral("/import.png"));
-                  forms::Frm_Cari_Excel->reject();
+                  openWindow<forms::TFrm_Cari_Excel>()->reject();
               });
     // The import's completion message after rows 2 to 12 of a sheet with three customers.
     const QString workbook = dir.filePath(QStringLiteral("musteriler.xls"));
@@ -145,7 +147,7 @@ int main(int argc, char** argv) {
     }
     whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
               [&] {
-                  QWidget* import = forms::Frm_Cari_Excel;
+                  QWidget* import = openWindow<forms::TFrm_Cari_Excel>();
                   child<QSpinBox>(import, "cxSpinEdit1")->setValue(1);
                   child<QSpinBox>(import, "cxSpinEdit4")->setValue(2);
                   child<QSpinBox>(import, "cxSpinEdit30")->setValue(2);
@@ -198,15 +200,15 @@ int main(int argc, char** argv) {
     whileOpen([&] { forms::ShowCompanyDefinitions(appDir, forms::FRMANAFORM); },
               [&] {
                   save(out + QStringLiteral("/companies.png"));
-                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton2")->click();
+                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton2")->click();
                   save(out + QStringLiteral("/company-details.png"));
-                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton6")->click();
-                  child<QPushButton>(forms::Frm_Firma_Tanimlari, "cxButton4")->click();
+                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton6")->click();
+                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton4")->click();
               });
     whileOpen([&] { forms::ShowUserDefinitions(forms::FRMANAFORM); },
               [&] {
                   save(out + QStringLiteral("/users.png"));
-                  child<QPushButton>(forms::Frm_Kullanici, "cxButton4")->click();
+                  child<QPushButton>(openWindow<forms::TFrm_Kullanici>(), "cxButton4")->click();
               });
     delete forms::FRMANAFORM;
     return 0;

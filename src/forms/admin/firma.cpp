@@ -13,8 +13,6 @@
 
 namespace forms {
 
-TFrm_Firma_Tanimlari* Frm_Firma_Tanimlari = nullptr;
-
 namespace {
 
 const QString kCodeRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
@@ -69,12 +67,6 @@ TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, QWidget* paren
                  QStringLiteral("DATA_YOL"), Qt::gray, true, true});
     setDetailsNote(QStringLiteral("Uyarı : Firma Kodunu boş bırakmayınız."));
     finishDesign();
-    Frm_Firma_Tanimlari = this;
-}
-
-TFrm_Firma_Tanimlari::~TFrm_Firma_Tanimlari() {
-    if (Frm_Firma_Tanimlari == this)
-        Frm_Firma_Tanimlari = nullptr;
 }
 
 void TFrm_Firma_Tanimlari::shown() {

@@ -14,7 +14,6 @@ class TFrm_Firma_Tanimlari : public DefinitionsWindow {
 public:
     // appDir holds the settings that name the database folder.
     explicit TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent = nullptr);
-    ~TFrm_Firma_Tanimlari() override;
 
     void addClicked();
     void changeClicked();
@@ -29,8 +28,6 @@ private:
     QPushButton* addButton_;
     QPushButton* changeButton_;
 };
-
-extern TFrm_Firma_Tanimlari* Frm_Firma_Tanimlari;
 
 // Opens the company definitions over `parent` and waits until they are closed.
 void ShowCompanyDefinitions(const QString& appDir, QWidget* parent);

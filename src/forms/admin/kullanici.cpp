@@ -12,8 +12,6 @@
 
 namespace forms {
 
-TFrm_Kullanici* Frm_Kullanici = nullptr;
-
 namespace {
 
 const QString kNameRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
@@ -49,12 +47,6 @@ TFrm_Kullanici::TFrm_Kullanici(QWidget* parent)
     rows.addRow({QStringLiteral("cxDBVerticalGrid1DBEditorRow17"), QStringLiteral("Adı Soyadı"),
                  QStringLiteral("ADI_SOYADI"), Qt::red, true});
     finishDesign();
-    Frm_Kullanici = this;
-}
-
-TFrm_Kullanici::~TFrm_Kullanici() {
-    if (Frm_Kullanici == this)
-        Frm_Kullanici = nullptr;
 }
 
 void TFrm_Kullanici::addClicked() {

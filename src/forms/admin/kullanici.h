@@ -14,7 +14,6 @@ class TFrm_Kullanici : public DefinitionsWindow {
     Q_OBJECT
 public:
     explicit TFrm_Kullanici(QWidget* parent = nullptr);
-    ~TFrm_Kullanici() override;
 
     void addClicked();
     void changeClicked();
@@ -31,8 +30,6 @@ private:
     QPushButton* deleteButton_;
     widgets::TextEdit* password_;
 };
-
-extern TFrm_Kullanici* Frm_Kullanici;
 
 // Opens the user definitions over `parent` and waits until they are closed.
 void ShowUserDefinitions(QWidget* parent);

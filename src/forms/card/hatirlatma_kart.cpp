@@ -14,8 +14,6 @@
 
 namespace forms {
 
-TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart = nullptr;
-
 TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       noteId_(data::Frm_DataModule->Tbl_Hatirlatma.value(QStringLiteral("ID"))), newNote_(newNote) {
@@ -23,12 +21,6 @@ TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
     setWindowTitle(QStringLiteral("Görüşme Notları"));
     setFixedSize(633, 252);
     buildLayout();
-    Frm_Hatirlatma_Kart = this;
-}
-
-TFrm_Hatirlatma_Kart::~TFrm_Hatirlatma_Kart() {
-    if (Frm_Hatirlatma_Kart == this)
-        Frm_Hatirlatma_Kart = nullptr;
 }
 
 void TFrm_Hatirlatma_Kart::buildLayout() {

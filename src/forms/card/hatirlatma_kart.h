@@ -22,7 +22,6 @@ class TFrm_Hatirlatma_Kart : public QDialog {
 public:
     // A new note was written with its key alone: leaving without it deletes it.
     explicit TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent = nullptr);
-    ~TFrm_Hatirlatma_Kart() override;
 
     void reject() override;
 
@@ -46,9 +45,6 @@ private:
     bool newNote_;
     bool leaving_ = false;
 };
-
-// The note card while it is open.
-extern TFrm_Hatirlatma_Kart* Frm_Hatirlatma_Kart;
 
 // Shows the note card modally on the current note; returns when it has closed.
 void ShowNoteCard(bool newNote);

@@ -28,8 +28,6 @@
 
 namespace forms {
 
-TFrm_Cari_Excel* Frm_Cari_Excel = nullptr;
-
 namespace {
 
 // A whole-number editor without an upper bound. When it is left, emptied
@@ -96,7 +94,6 @@ QLabel* boldLabel(const QString& text, const QColor& color = {}) {
 
 TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    Frm_Cari_Excel = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Frm_Cari_Excel"));
     setWindowTitle(QStringLiteral("Excel'den Veri Al"));
@@ -176,11 +173,6 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     new widgets::EnterAsTab(this);
-}
-
-TFrm_Cari_Excel::~TFrm_Cari_Excel() {
-    if (Frm_Cari_Excel == this)
-        Frm_Cari_Excel = nullptr;
 }
 
 QSpinBox* TFrm_Cari_Excel::addEditor(const char* name, int minimum, int value) {

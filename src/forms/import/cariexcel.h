@@ -15,7 +15,6 @@ class TFrm_Cari_Excel : public QDialog {
     Q_OBJECT
 public:
     explicit TFrm_Cari_Excel(QWidget* parent = nullptr);
-    ~TFrm_Cari_Excel() override;
 
     // The open dialog's filters: "*.xls" first, then the other workbooks we read.
     static QStringList fileFilters();
@@ -39,8 +38,5 @@ private:
     QPushButton* cxButton1;
     QPushButton* cxButton2;
 };
-
-// The open import dialog; cleared when it is destroyed.
-extern TFrm_Cari_Excel* Frm_Cari_Excel;
 
 } // namespace forms
