@@ -151,6 +151,9 @@ TEST_F(StatementCommandTest, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("yok/ekstre.pdf")))
         << boxes.asked()[0].text.toStdString();
+    // The system's reason in Turkish, as the list's export gives it.
+    EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("Dosya ya da bulunduğu klasör yok.")))
+        << boxes.asked()[0].text.toStdString();
     EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
 }
 

@@ -1,5 +1,7 @@
 #include "forms/card/ekstre.h"
 
+#include "core/systemerrors.h"
+
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "data/ekstre.h"
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
+#include <cerrno>
 #include <stdexcept>
 
 namespace forms {
@@ -43,13 +46,16 @@ void savePdf(QWidget* parent, const report::Statement& statement) {
         return;
     // Written beside the target and put in its place at the end, so a failed write leaves no half file.
     QSaveFile file(path);
+    const auto failed = [&] {
+        return std::runtime_error(QStringLiteral("%1 dosyası yazılamadı: %2")
+                                      .arg(path, core::fileErrorReason(file, errno))
+                                      .toStdString());
+    };
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, file.errorString()).toStdString());
+        throw failed();
     report::writeStatementPdf(statement, file);
     if (!file.commit())
-        throw std::runtime_error(
-            QStringLiteral("%1 dosyası yazılamadı: %2").arg(path, file.errorString()).toStdString());
+        throw failed();
 }
 
 } // namespace
