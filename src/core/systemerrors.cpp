@@ -43,8 +43,8 @@ QString fileErrorReason(const QFileDevice& file, int code) {
     // Qt keeps no error number, only the text it made of it.
     const QString text = file.errorString();
     for (const Sentence& s : kSentences)
-        for (const int code : s.codes)
-            if (text == qt_error_string(code))
+        for (const int known : s.codes)
+            if (text == qt_error_string(known))
                 return QString::fromUtf8(s.text);
     const QFileInfo place(file.fileName());
     if (place.isDir())
