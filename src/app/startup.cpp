@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "forms/card/cari_kart.h"
@@ -43,6 +44,7 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
 } // namespace
 
 int run(const QString& appDir) {
+    core::prepareOwnSettingsFolder(appDir);
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
