@@ -5,6 +5,7 @@
 #include "data/datamodul_firma.h"
 #include "forms/card/cari_kart.h"
 #include "forms/mainwindow/anaform.h"
+#include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
 #include "platform/ending.h"
 #include "platform/errors.h"
@@ -45,6 +46,7 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
 
 int run(const QString& appDir) {
     core::prepareOwnSettingsFolder(appDir);
+    platform::guarded([&] { forms::offerDatabaseFolder(appDir); });
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);

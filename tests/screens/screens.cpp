@@ -1,4 +1,4 @@
-// Opens the list, the card, the note card, the import dialog, the export's
+// Opens the first-start dialog, the list, the card, the note card, the import dialog, the export's
 // save dialog and the definitions windows on made-up data and saves a
 // picture of the screen with each, for a person to look at, and the card's
 // statement of account as statement.pdf (pdftoppm makes pictures of its pages):
@@ -18,6 +18,7 @@
 #include "forms/import/cariexcel.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
+#include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
 #include "io/workbookformat.h"
 #include "openwindow.h"
@@ -86,6 +87,26 @@ int main(int argc, char** argv) {
                        "'1234567890', OZEL_ALAN_1 = 'Ziraat', OZEL_ALAN_4 = 'TR12 0001 2345'"));
     executeCommitted(folder.companyDatabase(QStringLiteral("A")),
                      QStringLiteral("UPDATE BELVOR SET KODU = 'M-0042'"));
+
+    // The first start of an installed copy, filled in as a clerk would.
+    {
+        forms::FirstStartDialog firstStart(dir.filePath(QStringLiteral("kurulu")));
+        firstStart.show();
+        if (!QTest::qWaitForWindowExposed(&firstStart))
+            return 1;
+        const std::pair<const char*, const char*> fields[] = {
+            {"folderEdit", "/srv/belvortakip"},
+            {"companyCodeEdit", "A"},
+            {"companyTitleEdit", "Örnek Ticaret A.Ş."},
+            {"userNameEdit", "ayşe"},
+            {"fullNameEdit", "Ayşe Işık"},
+            {"passwordEdit", "gizli"},
+            {"passwordAgainEdit", "gizli"},
+        };
+        for (const auto& [name, text] : fields)
+            child<QLineEdit>(&firstStart, name)->setText(QString::fromUtf8(text));
+        save(out + QStringLiteral("/firststart.png"));
+    }
 
     forms::DataModules modules;
     {
