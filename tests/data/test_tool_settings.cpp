@@ -49,20 +49,20 @@ TEST_F(ToolSettingsTest, ShowsWhichFileIsUsed) {
     for (const QString& place : {bin + QStringLiteral("/Ayarlar"), user, machine})
         EXPECT_TRUE(out.contains(place + QStringLiteral("/Db_Ayar.ini"))) << out.toStdString();
 
-    writeFolder(machine, "/srv/makine");
-    out = settings();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("Kullanılan Db_Ayar.ini: ") + machine + QStringLiteral("/Db_Ayar.ini")))
-        << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Veri tabanı klasörü: /srv/makine"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(user)) << out.toStdString();
-
-    writeFolder(user, "/home/kendi");
-    out = settings();
-    EXPECT_TRUE(
-        out.contains(QStringLiteral("Kullanılan Db_Ayar.ini: ") + user + QStringLiteral("/Db_Ayar.ini")))
-        << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("Veri tabanı klasörü: /home/kendi"))) << out.toStdString();
+    // Each file found takes over from the one before.
+    const std::pair<QString, const char*> found[] = {{machine, "/srv/makine"}, {user, "/home/kendi"}};
+    for (const auto& [dir, folder] : found) {
+        writeFolder(dir, folder);
+        out = settings();
+        EXPECT_TRUE(
+            out.contains(QStringLiteral("Kullanılan Db_Ayar.ini: ") + dir + QStringLiteral("/Db_Ayar.ini")))
+            << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("Veri tabanı klasörü: ") + QLatin1String(folder)))
+            << out.toStdString();
+        EXPECT_TRUE(
+            out.contains(QStringLiteral("Kullanıcının ayarları (Acilis.ini, tablo düzenleri): ") + user))
+            << out.toStdString();
+    }
 
     writeFolder(bin + QStringLiteral("/Ayarlar"), "/tasinabilir");
     out = settings();

@@ -100,8 +100,8 @@ void FirstStartDialog::buildLayout() {
     layout->addWidget(intro);
     layout->addLayout(folderRow);
     layout->addWidget(createChoice_);
-    layout->addWidget(newFolderFields_);
     layout->addWidget(existingChoice_);
+    layout->addWidget(newFolderFields_);
     layout->addLayout(buttons);
     connect(createChoice_, &QRadioButton::toggled, this, &FirstStartDialog::choose);
     choose();
