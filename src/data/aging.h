@@ -32,6 +32,7 @@ public:
     // Reads the aging again as of `day`, in a new transaction.
     void open(const QDate& day);
     db::DataSet& rows() { return rows_; }
+    const db::DataSet& rows() const { return rows_; }
 
 private:
     db::Transaction transaction_;

@@ -1,6 +1,7 @@
 #include "report/statementprint.h"
 
 #include "core/formats.h"
+#include "report/pagepaint.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -44,30 +45,12 @@ constexpr double kMarkLeft = 180;
 constexpr double kMarkWidth = 3;
 constexpr double kBalanceWidth = 23;
 
-QFont arial(double points, bool bold = false) {
-    // Liberation Sans has Arial's metrics where Arial itself is missing.
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 // Lines from first to end, with the summary after them on the last page. A
 // page after the first starts with the line carried over.
 struct Page {
     std::size_t first = 0;
     std::size_t end = 0;
 };
-
-// A header line: its fields after the label, or nothing when all are empty.
-QString headerLine(const QString& label, const QStringList& fields, const QString& separator) {
-    QStringList filled;
-    for (const QString& field : fields)
-        if (!field.trimmed().isEmpty())
-            filled << field;
-    return filled.isEmpty() ? QString() : label + filled.join(separator);
-}
 
 class StatementPrinter {
 public:
@@ -150,26 +133,8 @@ private:
         pages_.push_back(page);
     }
 
-    void text(const QRectF& box, int flags, const QString& value) {
-        const QString shown =
-            painter_->fontMetrics().elidedText(value, Qt::ElideRight, static_cast<int>(box.width()));
-        painter_->drawText(box, flags | Qt::AlignVCenter, shown);
-    }
-
-    // An amount is never cut short: one too wide for its cell is set smaller.
-    void amount(const QRectF& box, const QString& value) {
-        const double width = painter_->fontMetrics().horizontalAdvance(value);
-        if (width <= box.width()) {
-            painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
-            return;
-        }
-        const QFont font = painter_->font();
-        QFont smaller = font;
-        smaller.setPointSizeF(font.pointSizeF() * box.width() / width);
-        painter_->setFont(smaller);
-        painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
-        painter_->setFont(font);
-    }
+    void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
+    void amount(const QRectF& box, const QString& value) { drawAmount(*painter_, box, value); }
 
     void rule(double y) {
         painter_->setPen(QPen(Qt::black, dots(0.2)));
