@@ -37,7 +37,7 @@ QStringList agingSelect() {
           << QStringLiteral(" COALESCE(TUTAR, 0) AS TUTAR,")
           << QStringLiteral(" COALESCE(DATEDIFF(DAY, VADE, CAST(:TARIH AS DATE)), 0) AS GUN")
           << QStringLiteral(" FROM BELVOR WHERE DURUMU = 1 OR DURUMU IS NULL) G")
-          << QStringLiteral("GROUP BY G.KODU, G.TEK") << QStringLiteral("ORDER BY 2, 1");
+          << QStringLiteral("GROUP BY G.KODU, G.TEK") << QStringLiteral("ORDER BY 1, 2");
     return lines;
 }
 

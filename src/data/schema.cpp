@@ -5,6 +5,12 @@
 
 namespace data {
 
+namespace {
+// The worklist's sections read the follow-up summary by these dates.
+const char* const kWorklistIndexes[] = {"CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)",
+                                        "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)"};
+} // namespace
+
 QStringList catalogueSchema() {
     return {
         QStringLiteral("CREATE TABLE FIRMA_TANIM ("
@@ -28,119 +34,113 @@ QStringList catalogueSchema() {
     };
 }
 
-QStringList worklistIndexes() {
-    return {QStringLiteral("CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)"),
-            QStringLiteral("CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)")};
+QStringList companySchema() {
+    return {
+        QStringLiteral(
+            "CREATE TABLE BELVOR ("
+            " ID INTEGER NOT NULL PRIMARY KEY,"
+            " KAYIT_TARIHI DATE, KODU VARCHAR(30), ADI_UNVANI VARCHAR(150),"
+            " TELEFON VARCHAR(30), IS_TEL VARCHAR(30), CEP_TEL VARCHAR(30), SEHIR VARCHAR(50),"
+            " SSK_DURUMU CHAR(5), TUTAR NUMERIC(15,2), VADE DATE, KULLANICI VARCHAR(100),"
+            " GRUP VARCHAR(50), EVRAK_NO VARCHAR(30), EVRAK_TARIHI DATE, EVRAK_TURU VARCHAR(30),"
+            " DURUMU INTEGER, KAPANMA_TARIH DATE,"
+            " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
+            " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
+        QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
+        // The statement of account reads a customer's receivables by code.
+        QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
+        // The card writes a note or promise first with its key alone, so every other column may be empty.
+        QStringLiteral("CREATE TABLE HATIRLATMA ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
+                       " NOTLAR VARCHAR(8000), HATIRLATMA_TARIHI DATE, GORUSME_SONUCU VARCHAR(50),"
+                       " KULLANICI VARCHAR(100), KAYIT_TARIH TIMESTAMP)"),
+        QStringLiteral("CREATE TABLE ODEME_SOZU ("
+                       " ID INTEGER NOT NULL PRIMARY KEY,"
+                       " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
+                       " KAYIT_TARIHI TIMESTAMP, KULLANICI VARCHAR(100),"
+                       " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
+        QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
+        // The follow-up summary is kept per receivable so that the list joins it by
+        // key. Only a committing transaction writes it, from the receivables it
+        // touched: a card holding new notes open for minutes holds nothing another
+        // clerk needs. Until then the card reads its own receivables' summary live.
+        QStringLiteral("CREATE TABLE SORGU_OZET ("
+                       " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
+                       " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
+                       " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
+        QLatin1String(kWorklistIndexes[0]),
+        QLatin1String(kWorklistIndexes[1]),
+        QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
+                       " ON COMMIT DELETE ROWS"),
+        // The last note is the newest by KAYIT_TARIH (then the higher ID); the
+        // promise that counts has the latest ODEME_TARIHI (then the higher ID).
+        QStringLiteral(
+            "CREATE PROCEDURE SORGU_HESAPLA (P_ID INTEGER) RETURNS (N_TARIH DATE, N_SONUC VARCHAR(50),"
+            " O_TUTAR NUMERIC(15,2), O_TARIH DATE, N_SONRAKI DATE) AS"
+            " BEGIN"
+            "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
+            "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
+            "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
+            "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
+            "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
+            "   INTO :O_TUTAR, :O_TARIH;"
+            "  SUSPEND;"
+            " END"),
+        QStringLiteral("CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+                       " OP_SONRAKI_TARIH) AS"
+                       " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
+                       " FROM SORGU_OZET WHERE NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OZ_ID)"
+                       " UNION ALL"
+                       " SELECT D.ID, H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
+                       " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
+                       " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"),
+        QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
+                       " BEGIN"
+                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                       " END"),
+        // Every receivable has its summary row from the start, written by the
+        // transaction that adds it, so a commit only ever updates one.
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
+                       " BEGIN"
+                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
+                       " BEGIN"
+                       "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
+                       " END"),
+        // What the transaction's own work made of its receivables' summaries, as
+        // the view computes it for them, becomes the stored summary. It runs at
+        // every commit, so it reads by key only what this transaction touched.
+        QStringLiteral(
+            "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+            " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+            " BEGIN"
+            "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
+            "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
+            "    FROM SP_SORGU WHERE OP_ID = :P_ID"
+            "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
+            "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "     MATCHING (OZ_ID);"
+            " END"),
+    };
 }
 
-QStringList companySchema() {
-    return QStringList{
-               QStringLiteral(
-                   "CREATE TABLE BELVOR ("
-                   " ID INTEGER NOT NULL PRIMARY KEY,"
-                   " KAYIT_TARIHI DATE, KODU VARCHAR(30), ADI_UNVANI VARCHAR(150),"
-                   " TELEFON VARCHAR(30), IS_TEL VARCHAR(30), CEP_TEL VARCHAR(30), SEHIR VARCHAR(50),"
-                   " SSK_DURUMU CHAR(5), TUTAR NUMERIC(15,2), VADE DATE, KULLANICI VARCHAR(100),"
-                   " GRUP VARCHAR(50), EVRAK_NO VARCHAR(30), EVRAK_TARIHI DATE, EVRAK_TURU VARCHAR(30),"
-                   " DURUMU INTEGER, KAPANMA_TARIH DATE,"
-                   " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL "
-                   "VARCHAR(30),"
-                   " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
-               QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
-               // The statement of account reads a customer's receivables by code.
-               QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
-               // The card writes a note or promise first with its key alone, so every other column may be
-               // empty.
-               QStringLiteral("CREATE TABLE HATIRLATMA ("
-                              " ID INTEGER NOT NULL PRIMARY KEY,"
-                              " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
-                              " NOTLAR VARCHAR(8000), HATIRLATMA_TARIHI DATE, GORUSME_SONUCU VARCHAR(50),"
-                              " KULLANICI VARCHAR(100), KAYIT_TARIH TIMESTAMP)"),
-               QStringLiteral("CREATE TABLE ODEME_SOZU ("
-                              " ID INTEGER NOT NULL PRIMARY KEY,"
-                              " BELVOR_ID INTEGER REFERENCES BELVOR (ID) ON DELETE CASCADE,"
-                              " KAYIT_TARIHI TIMESTAMP, KULLANICI VARCHAR(100),"
-                              " ODEME_TUTAR NUMERIC(15,2), ODEME_TARIHI DATE)"),
-               QStringLiteral("CREATE SEQUENCE GEN_BELVOR_ID"),
-               QStringLiteral("CREATE SEQUENCE GEN_HATIRLATMA_ID"),
-               // The follow-up summary is kept per receivable so that the list joins it by
-               // key. Only a committing transaction writes it, from the receivables it
-               // touched: a card holding new notes open for minutes holds nothing another
-               // clerk needs. Until then the card reads its own receivables' summary live.
-               QStringLiteral("CREATE TABLE SORGU_OZET ("
-                              " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
-                              " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
-                              " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
-               QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
-                              " ON COMMIT DELETE ROWS"),
-               // The last note is the newest by KAYIT_TARIH (then the higher ID); the
-               // promise that counts has the latest ODEME_TARIHI (then the higher ID).
-               QStringLiteral(
-                   "CREATE PROCEDURE SORGU_HESAPLA (P_ID INTEGER) RETURNS (N_TARIH DATE, N_SONUC VARCHAR(50),"
-                   " O_TUTAR NUMERIC(15,2), O_TARIH DATE, N_SONRAKI DATE) AS"
-                   " BEGIN"
-                   "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
-                   "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
-                   "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
-                   "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
-                   "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
-                   "   INTO :O_TUTAR, :O_TARIH;"
-                   "  SUSPEND;"
-                   " END"),
-               QStringLiteral(
-                   "CREATE VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
-                   " OP_SONRAKI_TARIH) AS"
-                   " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
-                   " FROM SORGU_OZET WHERE NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OZ_ID)"
-                   " UNION ALL"
-                   " SELECT D.ID, H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
-                   " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
-                   " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"),
-               QStringLiteral(
-                   "CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
-                   " BEGIN"
-                   "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
-                   "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
-                   "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
-                   "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
-                   " END"),
-               QStringLiteral(
-                   "CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
-                   " BEGIN"
-                   "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
-                   "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
-                   "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
-                   "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
-                   " END"),
-               // Every receivable has its summary row from the start, written by the
-               // transaction that adds it, so a commit only ever updates one.
-               QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
-                              " BEGIN"
-                              "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
-                              " END"),
-               QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
-                              " BEGIN"
-                              "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
-                              " END"),
-               // What the transaction's own work made of its receivables' summaries, as
-               // the view computes it for them, becomes the stored summary. It runs at
-               // every commit, so it reads by key only what this transaction touched.
-               QStringLiteral(
-                   "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
-                   " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
-                   " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
-                   " BEGIN"
-                   "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
-                   "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
-                   "    FROM SP_SORGU WHERE OP_ID = :P_ID"
-                   "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
-                   "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, "
-                   "OZ_ODEME_TARIH,"
-                   "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
-                   "     MATCHING (OZ_ID);"
-                   " END"),
-           } +
-           worklistIndexes();
+QStringList worklistIndexes() {
+    return {QLatin1String(kWorklistIndexes[0]), QLatin1String(kWorklistIndexes[1])};
 }
 
 void createDatabase(const QString& path, const QString& user, const QString& password,

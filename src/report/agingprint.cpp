@@ -17,7 +17,7 @@ namespace {
 // Sizes in millimetres on the printable area (277 x 190 mm).
 constexpr double kPageWidth = 277;
 constexpr double kPageHeight = 190;
-constexpr double kBodyTop = 44;
+constexpr double kBodyTop = 41;
 constexpr double kFooterHeight = 7;
 constexpr double kLineHeight = 5;
 constexpr double kTotalHeight = 8;

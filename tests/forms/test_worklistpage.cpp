@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "listfixture.h"
 
 #include "data/aging.h"
 #include "data/datamodul_firma.h"
@@ -16,14 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// A list of UTF-8 texts.
-QStringList texts(std::initializer_list<const char*> items) {
-    QStringList out;
-    for (const char* t : items)
-        out << QString::fromUtf8(t);
-    return out;
-}
 
 using data::WorkSection;
 using forms::Frm_Cari_Kart;
@@ -133,10 +126,11 @@ protected:
 TEST_F(AgingPageTest, ThePageSumsEachCustomerAndTheFooterSumsThemAll) {
     widgets::GridView& v = aging->view();
     ASSERT_EQ(v.rowCount(), 2);
-    EXPECT_EQ(v.cellText(0, column("KODU")), QStringLiteral("C2"));
-    EXPECT_EQ(v.cellText(1, column("GUN_1_30")), QStringLiteral("100,10 "));
-    EXPECT_EQ(v.cellText(1, column("GUN_31_60")), QStringLiteral("0,20 "));
-    EXPECT_EQ(v.cellText(1, column("TOPLAM")), QStringLiteral("100,30 "));
+    EXPECT_EQ(v.cellText(0, column("KODU")), QStringLiteral("C1"));
+    EXPECT_EQ(v.cellText(0, column("ADI_UNVANI")), QStringLiteral("Yılmaz Ticaret"));
+    EXPECT_EQ(v.cellText(0, column("GUN_1_30")), QStringLiteral("100,10 "));
+    EXPECT_EQ(v.cellText(0, column("GUN_31_60")), QStringLiteral("0,20 "));
+    EXPECT_EQ(v.cellText(0, column("TOPLAM")), QStringLiteral("100,30 "));
     EXPECT_EQ(v.footerText(column("TOPLAM")), QStringLiteral("1.334,80"));
     EXPECT_EQ(v.footerText(column("GUN_180_USTU")), QStringLiteral("1.234,50"));
     EXPECT_EQ(v.footerText(column("VADESI_GELMEMIS")), QStringLiteral("0,00"));
@@ -145,7 +139,8 @@ TEST_F(AgingPageTest, ThePageSumsEachCustomerAndTheFooterSumsThemAll) {
     for (int c = 0; c < v.columnCount(); ++c)
         EXPECT_TRUE(v.column(c).sortable) << v.column(c).caption.toStdString();
     v.clickCaption(column("TOPLAM"));
-    EXPECT_EQ(v.cellText(0, column("KODU")), QStringLiteral("C1"));
+    v.clickCaption(column("TOPLAM"));
+    EXPECT_EQ(v.cellText(0, column("KODU")), QStringLiteral("C2"));
 }
 
 TEST_F(AgingPageTest, TheExportWritesTheRowsAndTheTotals) {
@@ -164,9 +159,9 @@ TEST_F(AgingPageTest, TheExportWritesTheRowsAndTheTotals) {
     EXPECT_EQ(s.row(0), texts({"Müşteri Kodu", "Adı/Ünvanı", "Vadesi Gelmemiş", "1-30", "31-60", "61-90",
                                "91-180", "180+", "Toplam"}));
     ASSERT_EQ(s.rows.size(), 4u); // captions, two customers, totals
-    EXPECT_EQ(s.at(1, 0).text, QStringLiteral("C2"));
-    EXPECT_DOUBLE_EQ(s.at(1, 7).number, 1234.5);
-    EXPECT_DOUBLE_EQ(s.at(2, 3).number, 100.1);
+    EXPECT_EQ(s.at(1, 0).text, QStringLiteral("C1"));
+    EXPECT_DOUBLE_EQ(s.at(1, 3).number, 100.1);
+    EXPECT_DOUBLE_EQ(s.at(2, 7).number, 1234.5);
     EXPECT_DOUBLE_EQ(s.at(3, 8).number, 1334.8);
 }
 

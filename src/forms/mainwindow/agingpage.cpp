@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -58,7 +59,8 @@ AgingPage::AgingPage(data::TFrm_DataModule& company, data::TFrm_DataModule_Firma
 
 void AgingPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!read_)
+    // Read each time the bar brings the page up, so that it shows what was done elsewhere since.
+    if (!event->spontaneous())
         platform::guarded([this] { refresh(); });
 }
 
@@ -69,7 +71,6 @@ void AgingPage::setDay(const QDate& day) {
 }
 
 void AgingPage::refresh() {
-    read_ = true;
     aging_.open(day_);
 }
 

@@ -45,7 +45,6 @@ private:
     data::Aging aging_;
     data::TFrm_DataModule_Firma& catalogue_;
     QDate day_ = QDate::currentDate();
-    bool read_ = false;
     widgets::DateEdit* tarih_ = nullptr;
     widgets::GridView* grid_ = nullptr;
 };

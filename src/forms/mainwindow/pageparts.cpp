@@ -56,6 +56,7 @@ widgets::GridView* pageGrid(const QString& name, const QString& accessibleName,
         }
         v->addColumn(column);
     }
+    v->setColumnsFitted(true);
     v->setRowHeight(22);
     v->setHeaderHeight(23);
     v->setDataSet(rows);

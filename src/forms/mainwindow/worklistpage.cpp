@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ const std::vector<PageColumn> kColumns = {
     {QStringLiteral("OP_ODEME_TARIH"), QStringLiteral("Ödeme Sözü"), 80},
     {QStringLiteral("OP_ODEME_TUTAR"), QStringLiteral("Ödeme Sözü Tutarı"), 110},
 };
+
+// The captions and the "no work" line of an empty section.
+constexpr int kEmptyHeight = 70;
 
 } // namespace
 
@@ -76,8 +80,8 @@ WorklistPage::WorklistPage(QString appDir, data::TFrm_DataModule& company, QWidg
 
 void WorklistPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Read when first shown, so a program that never opens the page never reads it.
-    if (!read_)
+    // Read each time the bar brings the page up, so that it shows what was done elsewhere since.
+    if (!event->spontaneous())
         platform::guarded([this] { refresh(); });
 }
 
@@ -88,7 +92,6 @@ void WorklistPage::setDay(const QDate& day) {
 }
 
 void WorklistPage::refresh() {
-    read_ = true;
     worklist_.open(day_);
     showTotals();
 }
@@ -96,6 +99,9 @@ void WorklistPage::refresh() {
 void WorklistPage::showTotals() {
     for (data::WorkSection s : data::kWorkSections) {
         const data::SectionTotal total = data::sectionTotal(worklist_.section(s));
+        // A section without work gives its room to those with work.
+        widgets::GridView* v = views_[index(s)];
+        v->setMaximumHeight(total.count > 0 ? QWIDGETSIZE_MAX : kEmptyHeight);
         headings_[index(s)]->setText(QStringLiteral("%1 (%2) — %3")
                                          .arg(QString::fromUtf8(kTitles[index(s)]))
                                          .arg(total.count)

@@ -50,7 +50,6 @@ private:
     QString appDir_;
     data::Worklist worklist_;
     QDate day_ = QDate::currentDate();
-    bool read_ = false;
     widgets::DateEdit* tarih_ = nullptr;
     std::array<widgets::GridView*, data::kWorkSections.size()> views_{};
     std::array<QLabel*, data::kWorkSections.size()> headings_{};
