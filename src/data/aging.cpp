@@ -16,29 +16,42 @@ const std::array<AgingBucket, 6>& agingBuckets() {
     return buckets;
 }
 
-QStringList agingSelect() {
+namespace {
+
+// The buckets' and the total's columns of one select: each amount under the
+// bucket of its days past due, inside `aggregate` ("SUM" or nothing).
+QString bucketColumns(const QString& aggregate) {
+    const QString days = QStringLiteral("COALESCE(DATEDIFF(DAY, VADE, CAST(:TARIH AS DATE)), 0)");
+    const QString amount = QStringLiteral("COALESCE(TUTAR, 0)");
     // Lower bound of each bucket's days past due; the first takes every day up to 0.
     const int from[] = {1, 31, 61, 91, 181};
     const auto& buckets = agingBuckets();
-    QStringList lines{QStringLiteral("SELECT G.KODU, MAX(G.ADI_UNVANI) AS ADI_UNVANI,")};
-    lines
-        << QStringLiteral(" SUM(CASE WHEN G.GUN < 1 THEN G.TUTAR ELSE 0 END) AS %1,").arg(buckets[0].column);
-    for (size_t i = 1; i < buckets.size(); ++i) {
-        const QString upper =
-            i < std::size(from) ? QStringLiteral(" AND G.GUN < %1").arg(from[i]) : QString();
-        lines << QStringLiteral(" SUM(CASE WHEN G.GUN >= %1%2 THEN G.TUTAR ELSE 0 END) AS %3,")
-                     .arg(from[i - 1])
-                     .arg(upper, buckets[i].column);
+    QStringList columns;
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        QStringList conditions;
+        if (i > 0)
+            conditions << QStringLiteral("%1 >= %2").arg(days).arg(from[i - 1]);
+        if (i < std::size(from))
+            conditions << QStringLiteral("%1 < %2").arg(days).arg(from[i]);
+        columns << QStringLiteral("%1(CASE WHEN %2 THEN %3 ELSE 0 END) AS %4")
+                       .arg(aggregate, conditions.join(QStringLiteral(" AND ")), amount, buckets[i].column);
     }
-    lines << QStringLiteral(" SUM(G.TUTAR) AS TOPLAM")
-          // Amounts stay NUMERIC(15,2) all the way, so the sums are exact kuruş.
-          << QStringLiteral("FROM (SELECT NULLIF(TRIM(KODU), '') AS KODU,")
-          << QStringLiteral(" CASE WHEN NULLIF(TRIM(KODU), '') IS NULL THEN ID END AS TEK, ADI_UNVANI,")
-          << QStringLiteral(" COALESCE(TUTAR, 0) AS TUTAR,")
-          << QStringLiteral(" COALESCE(DATEDIFF(DAY, VADE, CAST(:TARIH AS DATE)), 0) AS GUN")
-          << QStringLiteral(" FROM BELVOR WHERE DURUMU = 1 OR DURUMU IS NULL) G")
-          << QStringLiteral("GROUP BY G.KODU, G.TEK") << QStringLiteral("ORDER BY 1, 2");
-    return lines;
+    columns << QStringLiteral("%1(%2) AS TOPLAM").arg(aggregate, amount);
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QStringList agingSelect() {
+    // Amounts stay NUMERIC all the way, so the sums are exact kuruş. The coded
+    // receivables are grouped in the order of the code's index, without a sort.
+    const QString open = QStringLiteral("(DURUMU = 1 OR DURUMU IS NULL)");
+    return {QStringLiteral("SELECT KODU, MAX(ADI_UNVANI) AS ADI_UNVANI, %1")
+                .arg(bucketColumns(QStringLiteral("SUM"))),
+            QStringLiteral("FROM BELVOR WHERE %1 AND TRIM(KODU) <> '' GROUP BY KODU").arg(open),
+            QStringLiteral("UNION ALL"),
+            QStringLiteral("SELECT NULL, ADI_UNVANI, %1").arg(bucketColumns(QString())),
+            QStringLiteral("FROM BELVOR WHERE %1 AND (KODU IS NULL OR TRIM(KODU) = '')").arg(open)};
 }
 
 Aging::Aging(db::Database& database) : transaction_(database) {

@@ -21,7 +21,7 @@ const std::array<AgingBucket, 6>& agingBuckets();
 
 // The aging's select text as of the parameter :TARIH: open receivables
 // summed per customer code (KODU, ADI_UNVANI, the buckets' columns and
-// TOPLAM), by code; a receivable without a code stands alone under its name.
+// TOPLAM), by code; after them each receivable without a code alone under its name.
 QStringList agingSelect();
 
 // The aging's data set, read in a transaction of its own.

@@ -8,7 +8,8 @@ namespace data {
 namespace {
 // The worklist's sections read the follow-up summary by these dates.
 const char* const kWorklistIndexes[] = {"CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)",
-                                        "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)"};
+                                        "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)",
+                                        "CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)"};
 } // namespace
 
 QStringList catalogueSchema() {
@@ -72,6 +73,7 @@ QStringList companySchema() {
                        " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
         QLatin1String(kWorklistIndexes[0]),
         QLatin1String(kWorklistIndexes[1]),
+        QLatin1String(kWorklistIndexes[2]),
         QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
                        " ON COMMIT DELETE ROWS"),
         // The last note is the newest by KAYIT_TARIH (then the higher ID); the
@@ -140,7 +142,10 @@ QStringList companySchema() {
 }
 
 QStringList worklistIndexes() {
-    return {QLatin1String(kWorklistIndexes[0]), QLatin1String(kWorklistIndexes[1])};
+    QStringList statements;
+    for (const char* statement : kWorklistIndexes)
+        statements << QLatin1String(statement);
+    return statements;
 }
 
 void createDatabase(const QString& path, const QString& user, const QString& password,

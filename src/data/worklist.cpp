@@ -21,8 +21,9 @@ QString where(WorkSection section) {
                    "S.OP_ODEME_TARIH < %1 AND (S.OP_TARIH IS NULL OR S.OP_TARIH <= S.OP_ODEME_TARIH)")
             .arg(kDay);
     case WorkSection::NeverCalled:
-        return QStringLiteral(
-                   "B.VADE < %1 AND NOT EXISTS (SELECT 1 FROM HATIRLATMA H WHERE H.BELVOR_ID = B.ID)")
+        // A receivable with a dated note has a last conversation: the summary's index leaves it out unread.
+        return QStringLiteral("S.OP_TARIH IS NULL AND B.VADE < %1"
+                              " AND NOT EXISTS (SELECT 1 FROM HATIRLATMA H WHERE H.BELVOR_ID = B.ID)")
             .arg(kDay);
     }
     return {};
@@ -45,13 +46,11 @@ QString order(WorkSection section) {
 } // namespace
 
 QStringList worklistSelect(WorkSection section) {
-    // Only the last section keeps receivables without a summary row.
-    const QString join =
-        section == WorkSection::NeverCalled ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN");
     return {QStringLiteral("SELECT B.ID, B.KODU, B.ADI_UNVANI, B.CEP_TEL, B.TUTAR, B.VADE,"),
             QStringLiteral(" CASE WHEN B.VADE < %1 THEN DATEDIFF(DAY, B.VADE, %1) END AS GECIKME,").arg(kDay),
             QStringLiteral(" S.OP_TARIH, S.OP_SONUC, S.OP_SONRAKI_TARIH, S.OP_ODEME_TARIH, S.OP_ODEME_TUTAR"),
-            QStringLiteral("FROM BELVOR B %1 SP_SORGU S ON S.OP_ID = B.ID").arg(join),
+            // Every receivable has its summary row from the moment it is added.
+            QStringLiteral("FROM BELVOR B JOIN SP_SORGU S ON S.OP_ID = B.ID"),
             QStringLiteral("WHERE (B.DURUMU = 1 OR B.DURUMU IS NULL) AND ") + where(section),
             QStringLiteral("ORDER BY ") + order(section)};
 }
