@@ -39,8 +39,9 @@ const std::vector<PageColumn> kColumns = {
     {QStringLiteral("OP_ODEME_TUTAR"), QStringLiteral("Ödeme Sözü Tutarı"), 110},
 };
 
-// The captions and the "no work" line of an empty section.
+// The captions with the "no work" line of an empty section, or the frame round a section's rows.
 constexpr int kEmptyHeight = 70;
+constexpr int kFrameHeight = 30;
 
 } // namespace
 
@@ -99,9 +100,10 @@ void WorklistPage::refresh() {
 void WorklistPage::showTotals() {
     for (data::WorkSection s : data::kWorkSections) {
         const data::SectionTotal total = data::sectionTotal(worklist_.section(s));
-        // A section without work gives its room to those with work.
+        // A section takes no more room than its rows need; the rest goes to the longer ones.
         widgets::GridView* v = views_[index(s)];
-        v->setMaximumHeight(total.count > 0 ? QWIDGETSIZE_MAX : kEmptyHeight);
+        const qint64 rows = qint64(total.count) * v->rowHeight() + kFrameHeight;
+        v->setMaximumHeight(total.count > 0 ? int(std::min<qint64>(rows, QWIDGETSIZE_MAX)) : kEmptyHeight);
         headings_[index(s)]->setText(QStringLiteral("%1 (%2) — %3")
                                          .arg(QString::fromUtf8(kTitles[index(s)]))
                                          .arg(total.count)
