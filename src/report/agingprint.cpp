@@ -29,10 +29,10 @@ constexpr double kBodyHeight = kPageHeight - kFooterHeight - kBodyTop;
 constexpr int kLinesPerPage = static_cast<int>(kBodyHeight / kLineHeight);
 constexpr int kLastPageLines = static_cast<int>((kBodyHeight - kTotalHeight) / kLineHeight);
 
-class AgingPrinter {
+class AgingPrinter : private PageScale {
 public:
     AgingPrinter(const AgingReport& aging, QPagedPaintDevice& device)
-        : aging_(aging), device_(device), dotsPerMm_(device.logicalDpiY() / 25.4) {}
+        : PageScale(device), aging_(aging), device_(device) {}
 
     void print() {
         const int count = static_cast<int>(aging_.lines.size());
@@ -59,10 +59,6 @@ public:
     }
 
 private:
-    double dots(double mm) const { return mm * dotsPerMm_; }
-    QRectF rect(double left, double top, double width, double height) const {
-        return {dots(left), dots(top), dots(width), dots(height)};
-    }
     QRectF cell(double left, double width, double y) const {
         return rect(left + kPadding, y, width - 2 * kPadding, kLineHeight);
     }
@@ -70,10 +66,7 @@ private:
 
     void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
 
-    void rule(double y) {
-        painter_->setPen(QPen(Qt::black, dots(0.2)));
-        painter_->drawLine(QPointF(0, dots(y)), QPointF(dots(kPageWidth), dots(y)));
-    }
+    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
 
     void paintHeader() {
         const Company& f = aging_.firma;
@@ -145,7 +138,6 @@ private:
 
     const AgingReport& aging_;
     QPagedPaintDevice& device_;
-    const double dotsPerMm_;
     QPainter* painter_ = nullptr;
     int pageCount_ = 1;
 };

@@ -1,9 +1,17 @@
 #include "report/pagepaint.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace report {
+
+PageScale::PageScale(const QPaintDevice& device) : dotsPerMm_(device.logicalDpiY() / 25.4) {}
+
+void drawRule(QPainter& painter, const PageScale& scale, double y, double width) {
+    painter.setPen(QPen(Qt::black, scale.dots(0.2)));
+    painter.drawLine(QPointF(0, scale.dots(y)), QPointF(scale.dots(width), scale.dots(y)));
+}
 
 QFont arial(double points, bool bold) {
     QFont font;

@@ -5,9 +5,27 @@
 #include <QString>
 #include <QStringList>
 
+class QPaintDevice;
 class QPainter;
 
 namespace report {
+
+// Millimetres on a device's page in the device's dots; the reports lay their pages out in millimetres.
+class PageScale {
+public:
+    explicit PageScale(const QPaintDevice& device);
+    double dotsPerMm() const { return dotsPerMm_; }
+    double dots(double mm) const { return mm * dotsPerMm_; }
+    QRectF rect(double left, double top, double width, double height) const {
+        return {dots(left), dots(top), dots(width), dots(height)};
+    }
+
+private:
+    double dotsPerMm_;
+};
+
+// A thin black line `width` millimetres long from the left edge, `y` millimetres from the top.
+void drawRule(QPainter& painter, const PageScale& scale, double y, double width);
 
 // Arial, or Liberation Sans with Arial's metrics where Arial is missing.
 QFont arial(double points, bool bold = false);

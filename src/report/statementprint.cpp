@@ -52,13 +52,13 @@ struct Page {
     std::size_t end = 0;
 };
 
-class StatementPrinter {
+class StatementPrinter : private PageScale {
 public:
     StatementPrinter(const Statement& statement, QPagedPaintDevice& device)
-        : statement_(statement), device_(device), dotsPerMm_(device.logicalDpiY() / 25.4),
-          detailFont_(arial(8)), aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
+        : PageScale(device), statement_(statement), device_(device), detailFont_(arial(8)),
+          aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
           // A line of text centred in a 5 mm line; wrapped text starts at the same top.
-          textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm_) / 2) {}
+          textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm()) / 2) {}
 
     void print() {
         measure();
@@ -93,11 +93,6 @@ public:
     }
 
 private:
-    double dots(double mm) const { return mm * dotsPerMm_; }
-    QRectF rect(double left, double top, double width, double height) const {
-        return {dots(left), dots(top), dots(width), dots(height)};
-    }
-
     void measure() {
         const QFontMetricsF metrics(detailFont_, &device_);
         heights_.reserve(statement_.lines.size());
@@ -106,7 +101,7 @@ private:
             if (!line.aciklama.isEmpty()) {
                 const QRectF box = metrics.boundingRect(QRectF(0, 0, dots(aciklamaWidth_), 1e9),
                                                         Qt::TextWordWrap, line.aciklama);
-                height = std::max(height, box.height() / dotsPerMm_ + 2 * textTop_);
+                height = std::max(height, box.height() / dotsPerMm() + 2 * textTop_);
             }
             // A line taller than a page is cut at the page's end.
             heights_.push_back(std::min(height, kBodyHeight - kLineHeight));
@@ -136,10 +131,7 @@ private:
     void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
     void amount(const QRectF& box, const QString& value) { drawAmount(*painter_, box, value); }
 
-    void rule(double y) {
-        painter_->setPen(QPen(Qt::black, dots(0.2)));
-        painter_->drawLine(QPointF(0, dots(y)), QPointF(dots(kPageWidth), dots(y)));
-    }
+    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
 
     void paintHeader() {
         const Company& f = statement_.firma;
@@ -265,7 +257,6 @@ private:
 
     const Statement& statement_;
     QPagedPaintDevice& device_;
-    const double dotsPerMm_;
     const QFont detailFont_;
     const double aciklamaWidth_;
     const double textTop_;
