@@ -23,7 +23,7 @@ namespace {
 
 const int kBig = 100000;
 const int kSmall = 1000;
-const int kRuns = 5;
+const int kRuns = 9;
 
 // Companies made before the worklist's indexes get them here, as an upgrade would.
 void addMissingIndexes(db::Database& database) {
