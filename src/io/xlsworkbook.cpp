@@ -27,6 +27,8 @@ static_assert(std::endian::native == std::endian::little, "records are written a
 constexpr size_t kMaxRecord = 8224;  // data bytes of one record
 constexpr int kRowBlock = 32;        // rows whose ROW records go before their cells
 constexpr quint16 kFirstCellXf = 15; // the cell formats follow the style formats
+constexpr size_t kRowRecord = 20;    // a ROW record with its header
+constexpr size_t kLargestCell = 18;  // a NUMBER record with its header
 
 constexpr quint16 cellXf(int style) {
     return static_cast<quint16>(kFirstCellXf + style);
@@ -88,7 +90,7 @@ public:
 
     size_t size() const { return data_.size(); }
     const quint8* data() const { return data_.data(); }
-    void clear() { data_.clear(); }
+    void reserve(size_t n) { data_.reserve(n); }
     // Gives the memory back.
     void release() { std::vector<quint8>().swap(data_); }
 
@@ -307,21 +309,27 @@ public:
         for (int s = 0; s < sheets_; ++s)
             if (!makeSheet(s, cells[static_cast<size_t>(s)]))
                 return false;
+        const int rows = table_.rowCount();
+        if (!tick(rows, true))
+            return false;
         std::vector<qint64> sheetOffsets;
         writeGlobals(sheetOffsets);
         for (int s = 0; s < sheets_; ++s) {
             stream_.patch(sheetOffsets[static_cast<size_t>(s)], static_cast<quint32>(stream_.pos()));
             writeSheet(s, cells[static_cast<size_t>(s)]);
             cells[static_cast<size_t>(s)].release();
+            stream_.flush();
+            if (!tick(rows + s + 1, true))
+                return false;
         }
-        stream_.flush();
-        return tick(table_.rowCount(), true);
+        return true;
     }
 
 private:
-    // Every so many rows, and at the end.
+    // Every so many rows read, at the end of reading and as each sheet is
+    // written out, which counts as one step more.
     bool tick(qint64 done, bool always = false) {
-        return !progress_ || (!always && done % 512 != 0) || progress_(done, table_.rowCount());
+        return !progress_ || (!always && done % 512 != 0) || progress_(done, table_.rowCount() + sheets_);
     }
 
     void writeGlobals(std::vector<qint64>& sheetOffsets) {
@@ -363,6 +371,9 @@ private:
         const int last = std::min(table_.rowCount(), first + kXlsRowsPerSheet); // past the end
         const auto width = static_cast<quint16>(columns_.size());
         const quint32 rows = static_cast<quint32>(last - first) + 1;
+        // Room for the most the rows can take, so that the cells are never moved;
+        // memory the cells do not fill is never touched.
+        out.reserve(rows * (kRowRecord + width * kLargestCell));
         for (quint32 block = 0; block < rows; block += kRowBlock) {
             const quint32 end = std::min(rows, block + kRowBlock);
             for (quint32 r = block; r < end; ++r)

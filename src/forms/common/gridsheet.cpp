@@ -28,7 +28,7 @@ GridSheet::GridSheet(const widgets::GridView& view) : view_(view), rows_(view.ro
         modelColumns_.push_back(c);
         fields_.push_back(model.fieldIndex(c));
         columns_.push_back({column.caption, column.width, excelNumberFormat(model.numberFormat(c))});
-        hasFooter_ |= view.footerTotal(c).has_value();
+        hasFooter_ |= column.summary != widgets::Summary::None;
         Read read = Read::Value;
         switch (model.kind(c)) {
         case db::Kind::Int:
