@@ -9,6 +9,11 @@ namespace data {
 QStringList catalogueSchema();
 // Statements that build an empty company database, follow-up summary included.
 QStringList companySchema();
+// Brings a company database made with the earlier summary writer to the one
+// companySchema() makes: no summary rows for receivables without notes or
+// promises, the summary row locked before it is computed. Each statement runs
+// on its own; running them again changes nothing.
+QStringList severalClerksUpgrade();
 
 // Makes a new database file and runs a schema in it.
 void createDatabase(const QString& path, const QString& user, const QString& password,

@@ -78,6 +78,23 @@ void Transaction::commitRetaining() {
         call([&](auto* st) { handle_->commitRetaining(st); });
 }
 
+void Transaction::commitKeepingRows() {
+    if (!active())
+        return;
+    bool reading = false;
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this) {
+            ds->postIfEditing();
+            reading = reading || !ds->allFetched();
+        }
+    if (reading) {
+        commitRetaining();
+        return;
+    }
+    call([&](auto* st) { handle_->commit(st); });
+    handle_.release();
+}
+
 void Transaction::rollbackRetaining() {
     if (!active())
         return;

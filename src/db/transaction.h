@@ -26,6 +26,12 @@ public:
     void commit();
     void rollback();
     void commitRetaining();
+    // Ends the work with a hard commit, so that the record versions kept for
+    // this transaction can be collected; the next use starts a fresh one and
+    // the data sets on it keep their rows. While an open data set still reads
+    // from its cursor the commit is retaining, which keeps that cursor. A
+    // commit that fails leaves the work and the data sets as they were.
+    void commitKeepingRows();
     void rollbackRetaining();
 
     // The running transaction, started when it was not.

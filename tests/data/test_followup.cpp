@@ -174,9 +174,9 @@ TEST_F(FollowUpTest, AtMostOneRowPerReceivable) {
         addPromise(promisedOnly, on(21), 5);
     }
     EXPECT_EQ(passing(QString()).size(), 3);
-    // Every receivable has exactly one summary row, empty while it has no notes or promises.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 3);
+    // One summary row for each receivable with notes or promises, none for the one without.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 2);
 }
 
 TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
@@ -227,7 +227,8 @@ TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
         EXPECT_EQ(summary(id), s.expected);
         EXPECT_EQ(summary(other), s.expectedOther);
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 1);
+    // With neither notes nor promises left, the receivable keeps no summary row.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 0);
 }
 
 TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {
