@@ -10,3 +10,6 @@ for bench in bench_data bench_list bench_card bench_export bench_report bench_im
   cmake --build "$build" -j"$(nproc)" --target "$bench"
   "$build/bench/$bench" "$(pwd)/$build/benchdata"
 done
+# Clerks together on a server of the benchmark's own: 60 s for each of six rounds.
+cmake --build "$build" -j"$(nproc)" --target bench_clerks
+"$build/bench/bench_clerks"

@@ -161,6 +161,7 @@ void DataSet::close() {
         return;
     postPending();
     discard();
+    transaction_.endIfIdle();
 }
 
 void DataSet::discard() {

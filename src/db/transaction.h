@@ -36,6 +36,13 @@ public:
 
     // The running transaction, started when it was not.
     Firebird::ITransaction* handle();
+    // Marks work done since the last commit or rollback (a statement that
+    // writes, or may, was run).
+    void noteWork() { worked_ = true; }
+    // Commits a transaction that only read, once no data set on it is open:
+    // nothing can be lost, and a transaction left running holds back the
+    // collection of old record versions for as long as it runs.
+    void endIfIdle();
 
 private:
     // A hard end of the transaction invalidates the cursors of its data sets;
@@ -45,6 +52,7 @@ private:
     Database& db_;
     Ref<Firebird::ITransaction> handle_;
     const int unwinding_;
+    bool worked_ = false;
 };
 
 } // namespace db

@@ -158,6 +158,7 @@ TEST_P(ClerksTest, ACommitThatMeetsAnotherClerksCommitIsTriedAgain) {
 }
 
 // Saving ends the card's transaction for good; the card keeps showing its rows.
+// Once it is closed after only reading, nothing keeps a transaction running.
 TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
     const int id = addReceivable();
     openCard(company, id);
@@ -173,6 +174,17 @@ TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
     EXPECT_EQ(company.Tbl_Cari_Kart.value(QStringLiteral("SEHIR")), QStringLiteral("Bursa"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SEHIR FROM BELVOR WHERE ID = %1").arg(id)),
               QStringLiteral("Bursa"));
+    // Reading again starts a transaction; the card's closing ends it when it only read.
+    company.Tbl_Cari_Kart.fullRefresh();
+    EXPECT_TRUE(company.pFIBTransaction1.active());
+    company.Tbl_Cari_Kart.close();
+    EXPECT_FALSE(company.pFIBTransaction1.active());
+    // Work not yet saved is never ended that way.
+    openCard(company, id);
+    note(company, at(6, 10), QStringLiteral("Meşgul"));
+    company.Tbl_Cari_Kart.close();
+    EXPECT_TRUE(company.pFIBTransaction1.active());
+    company.undoCardWork();
 }
 
 // A group typed in the list is committed when its row is left: another clerk
