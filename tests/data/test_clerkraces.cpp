@@ -3,6 +3,7 @@
 #include "clerks.h"
 
 #include "data/commitwork.h"
+#include "data/schema.h"
 #include "db/error.h"
 #include "db/statement.h"
 
@@ -67,22 +68,16 @@ TEST_P(ClerksTest, AChangeCommittedJustBeforeTheWriteIsRefusedNotOverwritten) {
 TEST_P(ClerksTest, ANoteCommittedWhileTheSummaryIsComputedLeavesItRight) {
     exec(QStringLiteral("CREATE SEQUENCE KANCA"));
     exec(QStringLiteral("ALTER SEQUENCE KANCA RESTART WITH 100"));
-    company.Database.executeImmediate(QStringLiteral(
-        "CREATE OR ALTER PROCEDURE SORGU_HESAPLA (P_ID INTEGER) RETURNS (N_TARIH DATE, N_SONUC VARCHAR(50),"
-        " O_TUTAR NUMERIC(15,2), O_TARIH DATE, N_SONRAKI DATE) AS"
-        " BEGIN"
-        "  SELECT FIRST 1 CAST(KAYIT_TARIH AS DATE), GORUSME_SONUCU, HATIRLATMA_TARIHI"
-        "   FROM HATIRLATMA WHERE BELVOR_ID = :P_ID ORDER BY KAYIT_TARIH DESC NULLS LAST, ID DESC"
-        "   INTO :N_TARIH, :N_SONUC, :N_SONRAKI;"
-        "  SELECT FIRST 1 ODEME_TUTAR, ODEME_TARIHI"
-        "   FROM ODEME_SOZU WHERE BELVOR_ID = :P_ID ORDER BY ODEME_TARIHI DESC NULLS LAST, ID DESC"
-        "   INTO :O_TUTAR, :O_TARIH;"
-        "  IF (GEN_ID(KANCA, 1) = 1) THEN"
-        "   IN AUTONOMOUS TRANSACTION DO"
-        "    INSERT INTO HATIRLATMA (ID, BELVOR_ID, KAYIT_TARIH, GORUSME_SONUCU)"
-        "     VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :P_ID, '2024-03-05 11:00:00', 'Ulaşılamadı');"
-        "  SUSPEND;"
-        " END"));
+    QString procedure =
+        data::companySchema().filter(QStringLiteral("CREATE PROCEDURE SORGU_HESAPLA")).value(0);
+    ASSERT_TRUE(procedure.contains(QLatin1String(" SUSPEND;")));
+    procedure.replace(QLatin1String("CREATE PROCEDURE"), QLatin1String("CREATE OR ALTER PROCEDURE"));
+    procedure.replace(QLatin1String(" SUSPEND;"),
+                      QStringLiteral(" IF (GEN_ID(KANCA, 1) = 1) THEN IN AUTONOMOUS TRANSACTION DO"
+                                     " INSERT INTO HATIRLATMA (ID, BELVOR_ID, KAYIT_TARIH, GORUSME_SONUCU)"
+                                     " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), :P_ID, '2024-03-05 11:00:00',"
+                                     " 'Ulaşılamadı'); SUSPEND;"));
+    company.Database.executeImmediate(procedure);
     company.Database.disconnect();
     company.Database.connect();
     const int id = addReceivable();
