@@ -9,6 +9,9 @@ namespace data {
 QStringList catalogueSchema();
 // Statements that build an empty company database, follow-up summary included.
 QStringList companySchema();
+// The indexes the worklist's sections read the follow-up summary through;
+// part of companySchema().
+QStringList worklistIndexes();
 // Brings a company database made with the earlier summary writer to the one
 // companySchema() makes: no summary rows for receivables without notes or
 // promises, the summary row locked before it is computed. Each statement runs
