@@ -12,3 +12,5 @@ while read -r bench; do
   echo "== $bench"
   "$build/bench/$bench" "$(pwd)/$build/benchdata"
 done <"$build/bench/benchmarks.txt"
+# Clerks together on a server of the benchmark's own: 60 s for each of six rounds.
+"$build/bench/bench_clerks"

@@ -1,5 +1,6 @@
 #include "data/datamodul.h"
 
+#include "data/commitwork.h"
 #include "data/sqltext.h"
 
 namespace data {
@@ -73,6 +74,8 @@ TFrm_DataModule::TFrm_DataModule() {
     setUpReceivables(Tbl_Cari_Kart);
     Tbl_Cari_Kart.setGenerator(QStringLiteral("GEN_BELVOR_ID"));
     setUpReceivables(Tbl_Cari_Liste);
+    // What is typed in the list is committed as soon as its row is left.
+    Tbl_Cari_Liste.setAutoCommit(true);
     setUpDetail(Tbl_Hatirlatma, QStringLiteral("HATIRLATMA"), QStringLiteral("order by KAYIT_tarih desc"),
                 kHatirlatmaColumns, Tbl_Cari_Kart);
     setUpDetail(Tbl_Odeme, QStringLiteral("ODEME_SOZU"), QStringLiteral("order by odeme_tarihi desc"),
@@ -89,7 +92,16 @@ void TFrm_DataModule::saveCardWork() {
     Tbl_Cari_Kart.postIfEditing();
     Tbl_Odeme.postIfEditing();
     Tbl_Hatirlatma.postIfEditing();
-    pFIBTransaction1.commitRetaining();
+    keepCardRows();
+    commitWork(pFIBTransaction1);
+}
+
+void TFrm_DataModule::keepCardRows() {
+    // The card shows one receivable with all its notes and promises; once
+    // those are read no cursor needs the transaction, and it can end for good.
+    Tbl_Cari_Kart.stopReading();
+    Tbl_Hatirlatma.fetchAll();
+    Tbl_Odeme.fetchAll();
 }
 
 void TFrm_DataModule::undoCardWork() {
@@ -97,6 +109,9 @@ void TFrm_DataModule::undoCardWork() {
     Tbl_Odeme.cancelIfEditing();
     Tbl_Hatirlatma.cancelIfEditing();
     pFIBTransaction1.rollbackRetaining();
+    // Nothing is left to commit: the transaction ends so that it holds nothing back.
+    keepCardRows();
+    pFIBTransaction1.commitKeepingRows();
 }
 
 void TFrm_DataModule::openCardOnNewReceivable(const QString& user) {
@@ -133,7 +148,7 @@ void TFrm_DataModule::deleteListReceivable() {
     Tbl_Genel.setSql({QStringLiteral(" delete from BELVOR where ID =:PR_ID")});
     Tbl_Genel.setParam(0, Tbl_Cari_Liste.value(QStringLiteral("ID")).toInt());
     Tbl_Genel.execute();
-    Tr_Edit.commitRetaining();
+    Tr_Edit.commitKeepingRows();
     Tbl_Genel.close();
     Tbl_Cari_Liste.fullRefresh();
 }

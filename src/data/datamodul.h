@@ -18,10 +18,11 @@ public:
     TFrm_DataModule& operator=(const TFrm_DataModule&) = delete;
 
     // Posts the card's rows that are being edited and commits the card
-    // transaction, which stays active.
+    // transaction (data::commitWork); the card's data sets keep their rows.
     void saveCardWork();
     // Undoes all the card transaction holds: the card's rows that are being
-    // edited are cancelled, then the transaction rolls back and stays active.
+    // edited are cancelled, then the transaction rolls back; the card's data
+    // sets keep their rows, read again.
     void undoCardWork();
 
     // Reopens Tbl_Cari_Kart on a new receivable, stamped with `user` and
@@ -43,6 +44,9 @@ public:
     db::DataSet Tbl_Hatirlatma{pFIBTransaction1};
     db::DataSet Tbl_Odeme{pFIBTransaction1};
     db::Query Tbl_Genel{Tr_Edit};
+
+private:
+    void keepCardRows();
 };
 
 extern TFrm_DataModule* Frm_DataModule;

@@ -92,7 +92,9 @@ QString DatabaseFolder::makeCompanyDatabase(const QDateTime& now) const {
     // A name taken between the look and the opening is passed over, never overwritten.
     for (;;) {
         name = newCompanyDatabaseName(folder_, now);
-        target.setFileName(QDir(folder_).filePath(name + QStringLiteral(".FDB")));
+        // The name the catalogue will give (DATA_YOL and ".Fdb"): a server finds a file only by its exact
+        // name.
+        target.setFileName(core::companyDatabasePath(folder_, name));
         if (target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             break;
         if (!target.exists())

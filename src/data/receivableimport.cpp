@@ -1,6 +1,7 @@
 #include "data/receivableimport.h"
 
 #include "core/cp1254.h"
+#include "data/commitwork.h"
 #include "data/datamodul.h"
 #include "db/query.h"
 #include "io/celltext.h"
@@ -159,7 +160,8 @@ std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Wor
     if (progress)
         progress(total, total);
     kart.postIfEditing();
-    kart.transaction().commitRetaining();
+    kart.stopReading();
+    commitWork(kart.transaction());
     // Reopened rather than fully refreshed: finding the last imported row again
     // would read every receivable when the card's text selects them all, and
     // nothing shows the card data set until a command reopens it anyway.

@@ -10,6 +10,40 @@ namespace {
 const char* const kWorklistIndexes[] = {"CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)",
                                         "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)",
                                         "CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)"};
+
+// What the transaction's own work made of its receivables' summaries becomes
+// the stored summary. It runs at every commit, so it reads by key only what
+// this transaction touched. The summary row is locked before it is computed:
+// a clerk committing the same receivable meanwhile meets the lock (and retries)
+// instead of leaving a summary older than his note. A receivable without notes
+// or promises keeps no row.
+QString summaryWriter() {
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+        " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+        " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+        " BEGIN"
+        "  FOR SELECT D.ID FROM SORGU_DEGISEN D WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"
+        "   ORDER BY D.ID INTO :P_ID DO"
+        "  BEGIN"
+        "   UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+        "   IF (ROW_COUNT = 0) THEN"
+        "   BEGIN"
+        "    INSERT INTO SORGU_OZET (OZ_ID) VALUES (:P_ID);"
+        "    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO"
+        "     UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+        "   END"
+        "   SELECT N_TARIH, N_SONUC, O_TUTAR, O_TARIH, N_SONRAKI FROM SORGU_HESAPLA (:P_ID)"
+        "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI;"
+        "   IF (N_TARIH IS NULL AND N_SONUC IS NULL AND O_TUTAR IS NULL AND O_TARIH IS NULL"
+        "       AND N_SONRAKI IS NULL) THEN"
+        "    DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
+        "   ELSE"
+        "    UPDATE SORGU_OZET SET OZ_TARIH = :N_TARIH, OZ_SONUC = :N_SONUC, OZ_ODEME_TUTAR = :O_TUTAR,"
+        "     OZ_ODEME_TARIH = :O_TARIH, OZ_SONRAKI_TARIH = :N_SONRAKI WHERE OZ_ID = :P_ID;"
+        "  END"
+        " END");
+}
 } // namespace
 
 QStringList catalogueSchema() {
@@ -112,32 +146,24 @@ QStringList companySchema() {
                        "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
                        "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
                        " END"),
-        // Every receivable has its summary row from the start, written by the
-        // transaction that adds it, so a commit only ever updates one.
-        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
-                       " BEGIN"
-                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
-                       " END"),
         QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
                        " BEGIN"
                        "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
                        " END"),
-        // What the transaction's own work made of its receivables' summaries, as
-        // the view computes it for them, becomes the stored summary. It runs at
-        // every commit, so it reads by key only what this transaction touched.
+        summaryWriter(),
+    };
+}
+
+QStringList severalClerksUpgrade() {
+    return {
         QStringLiteral(
-            "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
-            " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
-            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
-            " BEGIN"
-            "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
-            "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
-            "    FROM SP_SORGU WHERE OP_ID = :P_ID"
-            "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
-            "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
-            "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
-            "     MATCHING (OZ_ID);"
+            "EXECUTE BLOCK AS BEGIN"
+            " IF (EXISTS (SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BELVOR_OZET_EKLE')) THEN"
+            "  EXECUTE STATEMENT 'DROP TRIGGER BELVOR_OZET_EKLE';"
             " END"),
+        summaryWriter(),
+        QStringLiteral("DELETE FROM SORGU_OZET WHERE OZ_TARIH IS NULL AND OZ_SONUC IS NULL"
+                       " AND OZ_ODEME_TUTAR IS NULL AND OZ_ODEME_TARIH IS NULL AND OZ_SONRAKI_TARIH IS NULL"),
     };
 }
 

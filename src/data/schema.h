@@ -12,6 +12,11 @@ QStringList companySchema();
 // The indexes the worklist's sections read the follow-up summary through;
 // part of companySchema().
 QStringList worklistIndexes();
+// Brings a company database made with the earlier summary writer to the one
+// companySchema() makes: no summary rows for receivables without notes or
+// promises, the summary row locked before it is computed. Each statement runs
+// on its own; running them again changes nothing.
+QStringList severalClerksUpgrade();
 
 // Makes a new database file and runs a schema in it.
 void createDatabase(const QString& path, const QString& user, const QString& password,

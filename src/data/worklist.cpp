@@ -21,7 +21,7 @@ QString where(WorkSection section) {
                    "S.OP_ODEME_TARIH < %1 AND (S.OP_TARIH IS NULL OR S.OP_TARIH <= S.OP_ODEME_TARIH)")
             .arg(kDay);
     case WorkSection::NeverCalled:
-        // A receivable with a dated note has a last conversation: the summary's index leaves it out unread.
+        // A receivable with a dated note has a last conversation.
         return QStringLiteral("S.OP_TARIH IS NULL AND B.VADE < %1"
                               " AND NOT EXISTS (SELECT 1 FROM HATIRLATMA H WHERE H.BELVOR_ID = B.ID)")
             .arg(kDay);
@@ -46,13 +46,17 @@ QString order(WorkSection section) {
 } // namespace
 
 QStringList worklistSelect(WorkSection section) {
-    return {QStringLiteral("SELECT B.ID, B.KODU, B.ADI_UNVANI, B.CEP_TEL, B.TUTAR, B.VADE,"),
-            QStringLiteral(" CASE WHEN B.VADE < %1 THEN DATEDIFF(DAY, B.VADE, %1) END AS GECIKME,").arg(kDay),
-            QStringLiteral(" S.OP_TARIH, S.OP_SONUC, S.OP_SONRAKI_TARIH, S.OP_ODEME_TARIH, S.OP_ODEME_TUTAR"),
-            // Every receivable has its summary row from the moment it is added.
-            QStringLiteral("FROM BELVOR B JOIN SP_SORGU S ON S.OP_ID = B.ID"),
-            QStringLiteral("WHERE (B.DURUMU = 1 OR B.DURUMU IS NULL) AND ") + where(section),
-            QStringLiteral("ORDER BY ") + order(section)};
+    return {
+        QStringLiteral("SELECT B.ID, B.KODU, B.ADI_UNVANI, B.CEP_TEL, B.TUTAR, B.VADE,"),
+        QStringLiteral(" CASE WHEN B.VADE < %1 THEN DATEDIFF(DAY, B.VADE, %1) END AS GECIKME,").arg(kDay),
+        QStringLiteral(" S.OP_TARIH, S.OP_SONUC, S.OP_SONRAKI_TARIH, S.OP_ODEME_TARIH, S.OP_ODEME_TUTAR"),
+        // Only a receivable with notes or promises has a summary row: the sections
+        // that ask for a date of it read through the summary's indexes, the
+        // never-called one also takes receivables without any.
+        QStringLiteral("FROM BELVOR B %1 SP_SORGU S ON S.OP_ID = B.ID")
+            .arg(section == WorkSection::NeverCalled ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN")),
+        QStringLiteral("WHERE (B.DURUMU = 1 OR B.DURUMU IS NULL) AND ") + where(section),
+        QStringLiteral("ORDER BY ") + order(section)};
 }
 
 SectionTotal sectionTotal(const db::DataSet& rows) {

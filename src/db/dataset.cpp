@@ -3,8 +3,10 @@
 #include "db/database.h"
 #include "db/error.h"
 #include "db/fbcolumns.h"
+#include "db/sqlparams.h"
 #include "db/transaction.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
@@ -63,6 +65,8 @@ void DataSet::setSelectSql(const QStringList& lines) {
         close();
     selectLines_ = lines;
     select_.reset();
+    // The update's check names the columns the new text reads.
+    update_.reset();
 }
 
 void DataSet::setRefreshSql(const QStringList& lines) {
@@ -126,6 +130,7 @@ void DataSet::open() {
     if (isOpen())
         return;
     prepare();
+    autoCommitWork();
     openCursor();
     setState(State::Browse);
     fetchOne();
@@ -156,6 +161,7 @@ void DataSet::close() {
         return;
     postPending();
     discard();
+    transaction_.endIfIdle();
 }
 
 void DataSet::discard() {
@@ -432,18 +438,31 @@ std::optional<RowStore::Encoded> DataSet::readBack() {
 
 // The update text writes whole rows, so a copy read before another user's
 // committed change would wipe it out: the columns it writes must still hold
-// what this copy read. Other columns (joined ones) may change freely.
-void DataSet::requireUnchanged(const Statement& update) {
-    // A row the refresh text does not find (gone, or a detail's row not yet tied
-    // to its master) is left to the update's own affected-row check.
-    const auto fresh = readBackValues();
-    if (!fresh)
-        return;
-    for (const QString& name : update.parameterNames()) {
+// what this copy read. The check is part of the update's own WHERE, so no
+// commit can come between the check and the write. Other columns (joined
+// ones) may change freely; large objects are not compared.
+QStringList DataSet::checkedUpdateLines() const {
+    QStringList checks;
+    for (const QString& name : parseNamedParameters(joined(updateLines_)).names) {
         const int col = name.startsWith(QLatin1String("OLD_")) ? -1 : rows_.columnIndex(name);
-        if (col >= 0 && !sameValue((*fresh)[static_cast<size_t>(col)], old_[static_cast<size_t>(col)]))
-            throw Error(kRowChanged);
+        const QString check = QStringLiteral("%1 IS NOT DISTINCT FROM :OLD_%1").arg(name);
+        if (col >= 0 && !rows_.columns()[static_cast<size_t>(col)].isLargeObject() && !checks.contains(check))
+            checks.append(check);
     }
+    if (checks.isEmpty())
+        return updateLines_;
+    const QString text = joined(updateLines_);
+    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch last;
+    for (auto it = where.globalMatch(text); it.hasNext();)
+        last = it.next();
+    if (!last.hasMatch())
+        return updateLines_ + QStringList{QStringLiteral("WHERE"), checks.join(QLatin1String(" AND "))};
+    const qsizetype end = last.capturedEnd();
+    return (text.left(end) + QStringLiteral("\n(") + text.mid(end) + QStringLiteral("\n) AND ") +
+            checks.join(QLatin1String(" AND ")))
+        .split(u'\n');
 }
 
 void DataSet::post() {
@@ -451,13 +470,18 @@ void DataSet::post() {
     if (!isEditing())
         return;
     const bool inserting = state_ == State::Insert;
-    Statement& s =
-        inserting ? statement(insert_, insertLines_, "insert") : statement(update_, updateLines_, "update");
-    if (!inserting)
-        requireUnchanged(s);
-    if (s.execute(bind(s, Purpose::Modify)) == 0)
-        throw Error(inserting ? QStringLiteral("Kayıt veri tabanına eklenemedi.")
-                              : kRowGone + QStringLiteral(" Değişiklikler kaydedilmedi."));
+    Statement& s = inserting ? statement(insert_, insertLines_, "insert")
+                             : statement(update_, checkedUpdateLines(), "update");
+    if (beforeWrite_)
+        beforeWrite_();
+    if (s.execute(bind(s, Purpose::Modify)) == 0) {
+        if (inserting)
+            throw Error(QStringLiteral("Kayıt veri tabanına eklenemedi."));
+        // Still found (by the refresh text) means changed since it was read.
+        if (readBackValues())
+            throw Error(kRowChanged);
+        throw Error(kRowGone + QStringLiteral(" Değişiklikler kaydedilmedi."));
+    }
     // The row is now in the database as edited; the refresh text finds it by its key as written.
     old_ = edit_;
     const auto fresh = readBack();
@@ -468,6 +492,12 @@ void DataSet::post() {
     emit rowChanged(current_);
     for (DataSet* d : details_)
         d->masterMoved();
+    autoCommitWork();
+}
+
+void DataSet::autoCommitWork() {
+    if (autoCommit_)
+        transaction_.commitKeepingRows();
 }
 
 void DataSet::cancel() {
@@ -547,6 +577,7 @@ void DataSet::fullRefresh() {
     int row = -1;
     try {
         closeCursor(cursor_);
+        autoCommitWork();
         cursor = select_->open(bind(*select_, Purpose::Select));
         rows.reset(select_->outputColumns());
         placedKey_ = QVariant();

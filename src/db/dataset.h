@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,14 @@ public:
     void setKeyField(const QString& name) { keyField_ = name; }
     void setGenerator(const QString& name) { generator_ = name; }
     void setMaster(DataSet* master);
+    // Commits the transaction after each post, and ends it with a hard commit
+    // whenever the data set opens its cursor afresh: for a data set that shows
+    // rows and takes small edits, which then neither hold row locks nor keep
+    // the transaction alive between them.
+    void setAutoCommit(bool on) { autoCommit_ = on; }
+    // Runs just before a changed row is written, after everything that is
+    // checked beforehand: lets a test commit another clerk's work at that moment.
+    void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
 
     // Parameters of the select text, by name or by position ("the first parameter").
     void prepare();
@@ -65,6 +74,10 @@ public:
     // Reads up to `count` more rows from the cursor; returns how many came.
     int fetchMore(int count);
     void fetchAll();
+    // Closes the cursor, the rows read so far being all the data set has: for
+    // one that shows only what it read (the card's receivable), so that its
+    // transaction can end.
+    void stopReading() { closeCursor(cursor_); }
 
     int currentRow() const { return current_; }
     // Moves to a row, reading rows up to it as needed; false when there is no such row.
@@ -126,7 +139,8 @@ private:
     std::optional<QVariant> ownValue(const QString& name) const;
     std::optional<std::vector<QVariant>> readBackValues();
     std::optional<RowStore::Encoded> readBack();
-    void requireUnchanged(const Statement& update);
+    QStringList checkedUpdateLines() const;
+    void autoCommitWork();
     void openCursor();
     bool fetchOne() { return fetchInto(cursor_, rows_); }
     bool fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
@@ -147,6 +161,8 @@ private:
     QString keyField_;
     QString generator_;
     DataSet* master_ = nullptr;
+    bool autoCommit_ = false;
+    std::function<void()> beforeWrite_;
     std::vector<DataSet*> details_;
     QVariant masterKey_;
     QHash<QString, QVariant> params_;

@@ -22,6 +22,9 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
     // True when the status vector carried this ISC error code (isc_lock_conflict, ...).
     bool hasCode(long code) const;
+    // True when another transaction's work on the same rows stood in the way
+    // (update conflict, deadlock, lock conflict): trying again later may succeed.
+    bool isConflict() const;
     // The Turkish sentence for the errors clerks meet; empty for the others.
     QString explanation() const override;
 

@@ -55,6 +55,7 @@ std::vector<unsigned char> Statement::inputMessage(const std::vector<QVariant>& 
 quint64 Statement::execute(const std::vector<QVariant>& values) {
     auto message = inputMessage(values);
     Firebird::ITransaction* tra = transaction_->handle();
+    transaction_->noteWork();
     std::vector<unsigned char> out(outLength_);
     return call([&](auto* st) {
         statement_->execute(st, tra, inMeta_.get(), message.data(), outMeta_.get(), out.data());

@@ -63,6 +63,7 @@ void Transaction::commit() {
     closeDataSets(true);
     call([&](auto* st) { handle_->commit(st); });
     handle_.release();
+    worked_ = false;
 }
 
 void Transaction::rollback() {
@@ -71,17 +72,48 @@ void Transaction::rollback() {
     closeDataSets(false);
     call([&](auto* st) { handle_->rollback(st); });
     handle_.release();
+    worked_ = false;
 }
 
 void Transaction::commitRetaining() {
-    if (active())
-        call([&](auto* st) { handle_->commitRetaining(st); });
+    if (!active())
+        return;
+    call([&](auto* st) { handle_->commitRetaining(st); });
+    worked_ = false;
+}
+
+void Transaction::commitKeepingRows() {
+    if (!active())
+        return;
+    bool reading = false;
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this) {
+            ds->postIfEditing();
+            reading = reading || !ds->allFetched();
+        }
+    if (reading) {
+        commitRetaining();
+        return;
+    }
+    call([&](auto* st) { handle_->commit(st); });
+    handle_.release();
+    worked_ = false;
+}
+
+void Transaction::endIfIdle() {
+    if (!active() || worked_)
+        return;
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this && ds->isOpen())
+            return;
+    commit();
 }
 
 void Transaction::rollbackRetaining() {
     if (!active())
         return;
     call([&](auto* st) { handle_->rollbackRetaining(st); });
+    worked_ = false;
     // The data sets' current rows may show what was just undone: they are read
     // again, so that the next edit is checked against what the database holds.
     for (DataSet* ds : db_.dataSets_)

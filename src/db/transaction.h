@@ -26,10 +26,23 @@ public:
     void commit();
     void rollback();
     void commitRetaining();
+    // Ends the work with a hard commit, so that the record versions kept for
+    // this transaction can be collected; the next use starts a fresh one and
+    // the data sets on it keep their rows. While an open data set still reads
+    // from its cursor the commit is retaining, which keeps that cursor. A
+    // commit that fails leaves the work and the data sets as they were.
+    void commitKeepingRows();
     void rollbackRetaining();
 
     // The running transaction, started when it was not.
     Firebird::ITransaction* handle();
+    // Marks work done since the last commit or rollback (a statement that
+    // writes, or may, was run).
+    void noteWork() { worked_ = true; }
+    // Commits a transaction that only read, once no data set on it is open:
+    // nothing can be lost, and a transaction left running holds back the
+    // collection of old record versions for as long as it runs.
+    void endIfIdle();
 
 private:
     // A hard end of the transaction invalidates the cursors of its data sets;
@@ -39,6 +52,7 @@ private:
     Database& db_;
     Ref<Firebird::ITransaction> handle_;
     const int unwinding_;
+    bool worked_ = false;
 };
 
 } // namespace db

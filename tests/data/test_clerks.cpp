@@ -1,6 +1,4 @@
-// Two clerks on one company: each has the program's data module on its own
-// connection, its card's work held open as the card window holds it.
-#include "fixture.h"
+#include "clerks.h"
 
 #include "db/error.h"
 
@@ -10,65 +8,6 @@
 namespace {
 
 using State = db::DataSet::State;
-
-const QString kChanged = QStringLiteral("başka bir kullanıcı tarafından değiştirildi");
-const QString kGone = QStringLiteral("başka bir kullanıcı silmiş olabilir");
-
-// Opens a module's card on one receivable, as the card window does.
-void openCard(data::TFrm_DataModule& m, int id) {
-    m.openCardOnReceivable(id);
-    m.Tbl_Hatirlatma.open();
-    m.Tbl_Odeme.open();
-}
-
-void note(data::TFrm_DataModule& m, const QDateTime& kayit, const QString& sonuc) {
-    m.Tbl_Hatirlatma.insert();
-    m.Tbl_Hatirlatma.setValue(QStringLiteral("BELVOR_ID"), m.Tbl_Cari_Kart.value(QStringLiteral("ID")));
-    m.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), kayit);
-    m.Tbl_Hatirlatma.setValue(QStringLiteral("GORUSME_SONUCU"), sonuc);
-    m.Tbl_Hatirlatma.post();
-}
-
-void promise(data::TFrm_DataModule& m, const QDate& tarih, int tutar) {
-    m.Tbl_Odeme.insert();
-    m.Tbl_Odeme.setValue(QStringLiteral("BELVOR_ID"), m.Tbl_Cari_Kart.value(QStringLiteral("ID")));
-    m.Tbl_Odeme.setValue(QStringLiteral("ODEME_TARIHI"), tarih);
-    m.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), tutar);
-    m.Tbl_Odeme.post();
-}
-
-void setField(db::DataSet& ds, const char* column, const QString& value) {
-    ds.setValue(QLatin1String(column), value);
-    ds.post();
-}
-
-void save(data::TFrm_DataModule& m) {
-    m.pFIBTransaction1.commitRetaining();
-}
-
-// Run over the company's files directly and through a Firebird server.
-class ClerksTest : public CompanyTest, public ::testing::WithParamInterface<bool> {
-protected:
-    void SetUp() override {
-        if (GetParam())
-            server = &FirebirdServer::shared();
-        CompanyTest::SetUp();
-        other.Database.setDatabaseName(company.Database.databaseName());
-        other.Database.setCredentials(kAdmin.user, kAdmin.password);
-        other.Database.connect();
-    }
-    // The committed phone and name of a receivable; null once it is deleted.
-    QVariant row(int id) {
-        return scalar(QStringLiteral("SELECT COALESCE(TELEFON, '') || '/' || COALESCE(ADI_UNVANI, '')"
-                                     " FROM BELVOR WHERE ID = %1")
-                          .arg(id));
-    }
-    data::TFrm_DataModule other;
-};
-
-QDateTime at(int day, int hour) {
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0));
-}
 
 // A step of one clerk that must go through.
 struct Step {
@@ -143,11 +82,6 @@ TEST_P(ClerksTest, AnEditOfARowAnotherClerkChangedIsRefused) {
     };
     const auto card = [](data::TFrm_DataModule& m) -> db::DataSet& { return m.Tbl_Cari_Kart; };
     const auto list = [](data::TFrm_DataModule& m) -> db::DataSet& { return m.Tbl_Cari_Liste; };
-    const auto openList = [](data::TFrm_DataModule& m, int id) {
-        m.Tbl_Cari_Liste.close();
-        m.Tbl_Cari_Liste.setSelectSql({QStringLiteral("SELECT BELVOR.* from BELVOR WHERE ID = %1").arg(id)});
-        m.Tbl_Cari_Liste.open();
-    };
     const auto bEditsName = [](data::TFrm_DataModule& m) {
         setField(m.Tbl_Cari_Kart, "ADI_UNVANI", QStringLiteral("B'nin adı"));
         save(m);
@@ -163,7 +97,7 @@ TEST_P(ClerksTest, AnEditOfARowAnotherClerkChangedIsRefused) {
     const Case cases[] = {
         {"the same field on the card", openCard, card, bEditsName, kChanged},
         {"another field of the receivable on the card", openCard, card, bEditsPhone, kChanged},
-        {"the list's in-place edit against a card save", openList, list, bEditsPhone, kChanged},
+        {"the list's in-place edit against a card save", openListOn, list, bEditsPhone, kChanged},
         {"the receivable deleted by B", openCard, card, bDeletes, kGone},
     };
     for (const Case& c : cases) {

@@ -111,9 +111,9 @@ TEST_F(FolderTest, AddCompanyNamesTheFileByTheTimeAndNeverOverwrites) {
         const QString name =
             folder.addCompany(QLatin1String(c.code), QStringLiteral("Ünvan ") + c.code, kNow);
         EXPECT_EQ(name, QLatin1String(c.name));
-        EXPECT_TRUE(QFileInfo(path(name + ".FDB")).isFile());
+        EXPECT_TRUE(QFileInfo(path(name + ".Fdb")).isFile());
         EXPECT_EQ(QFileInfo(folder.companyDatabase(QLatin1String(c.code))).canonicalFilePath(),
-                  QFileInfo(path(name + ".FDB")).canonicalFilePath());
+                  QFileInfo(path(name + ".Fdb")).canonicalFilePath());
         // The first company's data stays in its own file.
         if (name == QLatin1String("2024_09_05_07")) {
             db::Database first;
@@ -184,8 +184,9 @@ TEST_F(CompanyTest, ADatabaseNameOutsideTheFolderIsRefused) {
 
 TEST_F(CompanyTest, TheFileExtensionMatchesWithoutRegardToCase) {
     company.Database.disconnect();
-    QString current = companyName + ".FDB";
-    for (const char* extension : {".Fdb", ".fdb", ".FDB"}) {
+    // An earlier folder's ".FDB" and other cases are found here, though a server would not find them.
+    QString current = companyName + ".Fdb";
+    for (const char* extension : {".FDB", ".fdb", ".Fdb"}) {
         SCOPED_TRACE(extension);
         const QString next = companyName + QLatin1String(extension);
         ASSERT_TRUE(QDir(folderPath()).rename(current, next));
@@ -198,10 +199,10 @@ TEST_F(CompanyTest, TheFileExtensionMatchesWithoutRegardToCase) {
         EXPECT_NO_THROW(database.connect());
     }
     // A new company at the same moment gets another name whatever the case of the existing file.
-    ASSERT_TRUE(QDir(folderPath()).rename(current, companyName + ".Fdb"));
+    ASSERT_TRUE(QDir(folderPath()).rename(current, companyName + ".FDB"));
     const QString second = folder->addCompany("B", "Firma B", QDateTime(QDate(2024, 9, 5), QTime(9, 5, 7)));
     EXPECT_NE(second.toLower(), companyName.toLower());
-    EXPECT_TRUE(QFileInfo::exists(QDir(folderPath()).filePath(companyName + ".Fdb")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folderPath()).filePath(companyName + ".FDB")));
 }
 
 } // namespace
@@ -222,14 +223,27 @@ TEST_F(FolderTest, ANewCompanyDatabaseIsACopyUntilNoCompanyTakesIt) {
     folder.create(false);
     const QString name = folder.makeCompanyDatabase(kNow);
     EXPECT_EQ(name, QStringLiteral("2024_09_05_07"));
-    QFile copy(path(name + ".FDB")), templ(path("Bos_Data/DATA.FDB"));
+    QFile copy(path(name + ".Fdb")), templ(path("Bos_Data/DATA.FDB"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && templ.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), templ.readAll());
     copy.close();
     EXPECT_EQ(folder.makeCompanyDatabase(kNow), QStringLiteral("2024_09_05_07_2"));
     folder.removeCompanyDatabase(name);
-    EXPECT_FALSE(QFileInfo::exists(path(name + ".FDB")));
-    EXPECT_TRUE(QFileInfo::exists(path("2024_09_05_07_2.FDB")));
+    EXPECT_FALSE(QFileInfo::exists(path(name + ".Fdb")));
+    EXPECT_TRUE(QFileInfo::exists(path("2024_09_05_07_2.Fdb")));
+}
+
+// A server opens a file only under its exact name: the company a folder
+// adds is found through one under the name the catalogue gives it.
+TEST_F(FolderTest, ACompanyAddedHereIsFoundThroughAServer) {
+    folder.create(false);
+    const QString name = folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), kNow);
+    const QString remoteFolder = FirebirdServer::shared().address(root);
+    ASSERT_TRUE(core::isRemoteFolder(remoteFolder)) << remoteFolder.toStdString();
+    db::Database database;
+    database.setDatabaseName(core::companyDatabasePath(remoteFolder, name));
+    database.setCredentials(kAdmin.user, kAdmin.password);
+    EXPECT_NO_THROW(database.connect()) << database.databaseName().toStdString();
 }
 
 // The signed-in user is held apart from the sign-in's cursor.

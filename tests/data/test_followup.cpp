@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "core/decimal.h"
+#include "data/schema.h"
 #include "db/error.h"
 #include "db/query.h"
 
@@ -174,9 +175,9 @@ TEST_F(FollowUpTest, AtMostOneRowPerReceivable) {
         addPromise(promisedOnly, on(21), 5);
     }
     EXPECT_EQ(passing(QString()).size(), 3);
-    // Every receivable has exactly one summary row, empty while it has no notes or promises.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 3);
+    // One summary row for each receivable with notes or promises, none for the one without.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU")).toInt(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT OP_ID) FROM SP_SORGU")).toInt(), 2);
 }
 
 TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
@@ -227,7 +228,34 @@ TEST_F(FollowUpTest, ChangedAndDeletedNotesAndPromisesUpdateTheSummary) {
         EXPECT_EQ(summary(id), s.expected);
         EXPECT_EQ(summary(other), s.expectedOther);
     }
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 1);
+    // With neither notes nor promises left, the receivable keeps no summary row.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SP_SORGU WHERE OP_ID = %1").arg(id)).toInt(), 0);
+}
+
+// A company database whose summary writer gave every receivable a row from
+// the start is brought to today's: the empty rows and their trigger go, the
+// summaries stay and are written under their lock; running it again is harmless.
+TEST_F(FollowUpTest, TheUpgradeOfAnEarlierDatabaseKeepsSummariesOnlyWhereTheyTellSomething) {
+    company.Database.executeImmediate(
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
+                       " BEGIN INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID); END"));
+    const int quiet = addReceivable();
+    const int noted = addReceivable();
+    addNote(noted, at(5, 10), QStringLiteral("Meşgul"), on(9));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SORGU_OZET")).toInt(), 2);
+    for (int run = 0; run < 2; ++run)
+        for (const QString& statement : data::severalClerksUpgrade())
+            company.Database.executeImmediate(statement);
+    EXPECT_EQ(scalar(QStringLiteral(
+                         "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BELVOR_OZET_EKLE'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(summary(quiet), kEmpty);
+    EXPECT_EQ(summary(noted), (Summary{on(5), "Meşgul", on(9), {}, {}}));
+    addReceivable();
+    addNote(noted, at(6, 10), QStringLiteral("Ulaşılamadı"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(OZ_ID || OZ_SONUC) FROM SORGU_OZET")),
+              QStringLiteral("%1Ulaşılamadı").arg(noted));
 }
 
 TEST_F(FollowUpTest, TheListDeleteTakesNotesPromisesAndSummaryAlong) {

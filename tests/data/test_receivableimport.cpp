@@ -266,4 +266,15 @@ TEST_F(ImportTest, StoppingTheProgressTakesEverythingBack) {
     EXPECT_EQ(committed(QStringLiteral("ADI_UNVANI")), (QStringList{"a", "b", "c"}));
 }
 
+// Imported receivables have neither notes nor promises yet: their commit
+// writes no summary rows.
+TEST_F(ImportTest, TenThousandImportedRowsWriteNoSummaryRows) {
+    std::vector<std::vector<Cell>> rows;
+    for (int i = 0; i < 10'000; ++i)
+        rows.push_back({Cell::ofText(QStringLiteral("Müşteri %1").arg(i))});
+    ASSERT_TRUE(run(sheetOf(rows), mapping({{"ADI_UNVANI", 1}}, 1, 10'000)));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 10'000);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SORGU_OZET")).toInt(), 0);
+}
+
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(ToolTest, SetsUpAFolderCommandByCommand) {
     r = tool({"add-company", root, "A", "Deneme Ticaret Ltd. Şti."});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString name = r.out.trimmed().split(u'\n').last();
-    EXPECT_TRUE(QFileInfo(root + "/" + name + ".FDB").isFile()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(root + "/" + name + ".Fdb").isFile()) << name.toStdString();
     EXPECT_EQ(catalogue("SELECT DATA_YOL FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'"), name);
     EXPECT_EQ(catalogue("SELECT UNVANI FROM FIRMA_TANIM WHERE FIRMA_KODU = 'A'"), "Deneme Ticaret Ltd. Şti.");
 

@@ -70,17 +70,21 @@ TEST_F(TransactionTest, TheListSeesDueActiveReceivablesEarliestFirst) {
     EXPECT_TRUE(list.hasField("OP_SONRAKI_TARIH"));
 }
 
-TEST_F(TransactionTest, AnUncommittedChangeLocksTheRowForTheOtherTransaction) {
+// The card's change, uncommitted, locks the row against the list; the list's
+// change is committed as it is posted, so the card's copy read before it is
+// refused as changed by someone else.
+TEST_F(TransactionTest, AChangeOfOneTransactionRefusesTheOthersChangeOfTheRow) {
     struct Case {
         const char* name;
         db::DataSet& first;
         db::Transaction& firstTransaction;
         db::DataSet& second;
+        bool locked;
     };
     const Case cases[] = {
-        {"card first, then the list", company.Tbl_Cari_Kart, company.pFIBTransaction1,
-         company.Tbl_Cari_Liste},
-        {"list first, then the card", company.Tbl_Cari_Liste, company.Tr_Edit, company.Tbl_Cari_Kart},
+        {"card first, then the list", company.Tbl_Cari_Kart, company.pFIBTransaction1, company.Tbl_Cari_Liste,
+         true},
+        {"list first, then the card", company.Tbl_Cari_Liste, company.Tr_Edit, company.Tbl_Cari_Kart, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,11 +101,16 @@ TEST_F(TransactionTest, AnUncommittedChangeLocksTheRowForTheOtherTransaction) {
             c.second.post();
             ADD_FAILURE() << "the second change was posted";
         } catch (const db::Error& e) {
-            // Firebird 3 reports the no-wait conflict of an UPDATE this way.
-            EXPECT_TRUE(e.text().contains(QLatin1String("update conflicts with concurrent update")))
-                << e.what();
-            EXPECT_TRUE(e.hasCode(isc_update_conflict)) << e.what();
-            EXPECT_TRUE(e.hasCode(isc_concurrent_transaction)) << e.what();
+            if (c.locked) {
+                // Firebird 3 reports the no-wait conflict of an UPDATE this way.
+                EXPECT_TRUE(e.text().contains(QLatin1String("update conflicts with concurrent update")))
+                    << e.what();
+                EXPECT_TRUE(e.hasCode(isc_update_conflict)) << e.what();
+                EXPECT_TRUE(e.hasCode(isc_concurrent_transaction)) << e.what();
+            } else {
+                EXPECT_TRUE(e.text().contains(QStringLiteral("başka bir kullanıcı tarafından değiştirildi")))
+                    << e.what();
+            }
         }
         // The failed row stays in editing; once the first change is committed it can be read again and saved.
         EXPECT_TRUE(c.second.isEditing());

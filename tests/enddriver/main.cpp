@@ -79,7 +79,7 @@ void define(const QString& appDir, const QByteArray& stage) {
         forms::ShowUserDefinitions(forms::FRMANAFORM);
 }
 
-// In the main window: an edit of the list, posted and not committed, then the stage's own step.
+// In the main window: an edit of the list, posted (and so committed), then the stage's own step.
 void work(const QString& appDir, const QByteArray& stage) {
     if (stage == "companies" || stage == "users") {
         define(appDir, stage);

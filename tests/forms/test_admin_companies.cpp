@@ -83,7 +83,7 @@ TEST_F(CompanyWindowTest, AnAddedCompanyCanBeSignedInToAtOnce) {
 
     // Named by the year and the time of day, a copy of the empty template.
     EXPECT_EQ(committedDataYol("C"), QStringLiteral("2025_09_05_07"));
-    EXPECT_EQ(bytesOf(folderPath() + "/2025_09_05_07.FDB"), bytesOf(folderPath() + "/Bos_Data/DATA.FDB"));
+    EXPECT_EQ(bytesOf(folderPath() + "/2025_09_05_07.Fdb"), bytesOf(folderPath() + "/Bos_Data/DATA.FDB"));
     EXPECT_EQ(column("cxGrid1DBTableView1Column1"), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(data::Frm_DataModule_Firma->Tbl_Firma_Tanim.currentRow(), 0) << "the list is read anew";
 
@@ -117,7 +117,7 @@ TEST_F(CompanyWindowTest, AnEmptyCodeIsRefusedBeforeAnyFileIsMade) {
 
     type(row(kCodeRow), QStringLiteral("D"));
     button("cxButton5")->click();
-    QStringList expected = before + QStringList{"2025_09_05_07.FDB"};
+    QStringList expected = before + QStringList{"2025_09_05_07.Fdb"};
     expected.sort();
     EXPECT_EQ(databaseFiles(), expected);
     EXPECT_EQ(committedDataYol("D"), QStringLiteral("2025_09_05_07"));
@@ -179,7 +179,7 @@ TEST_F(CompanyWindowTest, FirmaDegistirChangesCodeAndNameButNeverTheDatabase) {
     EXPECT_EQ(committedDataYol("B2"), QStringLiteral("2024_09_05_08"));
     EXPECT_EQ(committedCatalogue("SELECT UNVANI FROM FIRMA_TANIM WHERE FIRMA_KODU = 'B2'").toString(),
               QStringLiteral("Yeni Ünvan"));
-    EXPECT_EQ(databaseFiles(), (QStringList{"2024_09_05_07.FDB", "2024_09_05_08.FDB", "FIRMA.FDB"}));
+    EXPECT_EQ(databaseFiles(), (QStringList{"2024_09_05_07.Fdb", "2024_09_05_08.Fdb", "FIRMA.FDB"}));
 }
 
 TEST_F(CompanyWindowTest, TheNewCompanysDatabaseNameStaysWithItWhenTheListMoves) {

@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "companyfolder.h"
 #include "cuttexts.h"
 #include "dropdown.h"
 #include "openwindow.h"
@@ -135,11 +136,12 @@ TEST_F(CardTest, CardFieldsTypedBeforeANoteAreKept) {
 }
 
 TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
-    // An edit of the list, posted in its own transaction and not yet committed.
-    db::DataSet& list = dm().Tbl_Cari_Liste;
+    // Another clerk's change of the receivable, not yet saved.
+    db::Database other;
+    connectAsAdmin(other, companyA);
+    db::Transaction holder(other);
+    db::Statement(holder, sql("UPDATE BELVOR SET GRUP = 'Liste' WHERE ID = %1", first)).execute({});
     selectInList(first);
-    list.setValue(QStringLiteral("GRUP"), QStringLiteral("Liste"));
-    list.post();
     modal([this] { forms::openReceivable(appDir()); },
           [&] {
               auto* name = control<QLineEdit>(Frm_Cari_Kart, "ed2");
@@ -158,6 +160,7 @@ TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
           });
     EXPECT_EQ(committed(sql("SELECT ADI_UNVANI FROM BELVOR WHERE ID = %1", first)),
               QStringLiteral("Yılmaz Ticaret"));
+    holder.rollback();
 }
 
 TEST_F(CardTest, KaydetRefusesAFieldThatDoesNotReadAndSavesNothing) {

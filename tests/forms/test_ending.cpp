@@ -123,14 +123,15 @@ TEST_F(EndingTest, AKilledProgramLeavesTheSavedDataSound) {
                         " SELECT GEN_ID(GEN_HATIRLATMA_ID, 1), ID, 'Eski', '2024-03-05 10:00' FROM BELVOR"));
     exec(companyA, QStringLiteral("INSERT INTO ODEME_SOZU (ID, BELVOR_ID, ODEME_TUTAR, ODEME_TARIHI)"
                                   " SELECT GEN_ID(GEN_HATIRLATMA_ID, 1), ID, 50, '2024-03-20' FROM BELVOR"));
+    // The list's edit is committed as it is posted: it alone survives the kill.
     const QString state =
-        QStringLiteral("SELECT LIST(B.ADI_UNVANI || '|' || COALESCE(B.GRUP, '-') || '|' || S.OP_SONUC || '|' "
+        QStringLiteral("SELECT LIST(B.ADI_UNVANI || '|' || S.OP_SONUC || '|' "
                        "|| S.OP_ODEME_TUTAR"
                        " || '|' || (SELECT COUNT(*) FROM HATIRLATMA H WHERE H.BELVOR_ID = B.ID) || '|' ||"
                        " (SELECT COUNT(*) FROM ODEME_SOZU O WHERE O.BELVOR_ID = B.ID), '; ')"
                        " FROM BELVOR B LEFT JOIN SP_SORGU S ON S.OP_ID = B.ID");
     const QVariant before = committed(state);
-    EXPECT_TRUE(before.toString().contains(QStringLiteral("Yılmaz Ticaret|-|Eski|50.00|1|1")))
+    EXPECT_TRUE(before.toString().contains(QStringLiteral("Yılmaz Ticaret|Eski|50.00|1|1")))
         << before.toString().toStdString();
 
     for (const char* stage : {"work", "list", "note"}) {
@@ -141,6 +142,8 @@ TEST_F(EndingTest, AKilledProgramLeavesTheSavedDataSound) {
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(committed(state), before);
+        EXPECT_EQ(receivables(), QStringLiteral("2/1"));
+        exec(companyA, QStringLiteral("UPDATE BELVOR SET GRUP = NULL"));
 
         QProcess gfix;
         gfix.setProcessChannelMode(QProcess::MergedChannels);

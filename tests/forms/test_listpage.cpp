@@ -201,8 +201,9 @@ TEST_F(ListPageTest, EditingUserOrGroupWritesTheRowWhenLeft) {
     probe.setSelectSql({QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")});
     probe.open();
     EXPECT_EQ(probe.valueAt(0, 0).toString(), QStringLiteral("Ödeme Grubu"));
-    // Written in Tr_Edit, permanent only once it commits.
-    EXPECT_EQ(committed(QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")), QVariant());
+    // Committed as it is written: other clerks see it at once and no lock is left behind.
+    EXPECT_EQ(committed(QStringLiteral("SELECT GRUP FROM BELVOR WHERE ID = 6")),
+              QStringLiteral("Ödeme Grubu"));
 }
 
 TEST_F(ListPageTest, AUserLeftPendingOnItsRowIsWrittenByTheListButtonOrStopsIt) {
@@ -243,7 +244,7 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     showPage();
     ASSERT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
 
-    // A user edit still pending in Tr_Edit: No leaves it uncommitted, Yes commits it with the delete.
+    // A user edit pending on its row is committed as the click on another row leaves it; No deletes nothing.
     typeInCell(0, "KULLANICI", QStringLiteral("Veli Can"));
 
     widgets::GridTable& pinned = view().pinnedTable();
@@ -260,7 +261,7 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "S1", "A2"}));
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 50")).toInt(), 1);
     EXPECT_EQ(committed(QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")).toString(),
-              QStringLiteral("Ayşe Kaya"));
+              QStringLiteral("Veli Can"));
 
     boxes.setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, button);
