@@ -45,8 +45,6 @@ public:
     db::Query Tbl_Genel{Tr_Edit};
 };
 
-extern TFrm_DataModule* Frm_DataModule;
-
 // The columns of BELVOR in table order, as the insert and update texts list them.
 const QStringList& belvorColumns();
 

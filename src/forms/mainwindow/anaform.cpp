@@ -46,10 +46,11 @@ QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, c
 
 } // namespace
 
-TFRMANAFORM::TFRMANAFORM(const QString& appDir)
+TFRMANAFORM::TFRMANAFORM(const QString& appDir, DataModules& modules)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+                               Qt::WindowCloseButtonHint),
+      modules_(modules) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
@@ -91,11 +92,12 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     QAction* users = menu->addAction(QStringLiteral("Kullanıcılar"));
     users->setObjectName(QStringLiteral("dxBarButton1"));
     connect(users, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ShowUserDefinitions(this); }); });
+            [this] { platform::guarded([this] { ShowUserDefinitions(*modules_.firma, this); }); });
     QAction* companies = menu->addAction(QStringLiteral("Şirketim"));
     companies->setObjectName(QStringLiteral("dxBarButton2"));
-    connect(companies, &QAction::triggered, this,
-            [this, appDir] { platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, this); }); });
+    connect(companies, &QAction::triggered, this, [this, appDir] {
+        platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, *modules_.firma, this); });
+    });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);
@@ -130,7 +132,7 @@ void TFRMANAFORM::buildPage(const QString& appDir) {
     page->setObjectName(QStringLiteral("cxTabSheet1"));
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    listPage_ = new ListPage(appDir);
+    listPage_ = new ListPage(appDir, modules_);
     pageLayout->addWidget(listPage_);
     cxPageControl1->addTab(page, QString());
     layout->addWidget(cxPageControl1);
@@ -179,17 +181,17 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
                                     QStringLiteral("Uyarı"), QMessageBox::Information,
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
         return;
-    if (data::Frm_DataModule)
-        data::Frm_DataModule->Database.disconnect();
+    if (modules_.company)
+        modules_.company->Database.disconnect();
     close();
 }
 
-void ShowMainWindow(const QString& appDir) {
+void ShowMainWindow(const QString& appDir, DataModules& modules) {
     if (!FRMANAFORM) {
         // The sign-in stands on the user who signed in.
-        data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+        data::TFrm_DataModule_Firma& firma = *modules.firma;
         firma.currentUser.take(firma.Tbl_Kullanicilar);
-        new TFRMANAFORM(appDir);
+        new TFRMANAFORM(appDir, modules);
     }
     FRMANAFORM->show();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QMainWindow>
 #include <QMargins>
 
@@ -16,10 +18,12 @@ class TFRMANAFORM : public QMainWindow {
     Q_OBJECT
 public:
     // appDir holds the settings folder "Ayarlar" with the list's layout file.
-    explicit TFRMANAFORM(const QString& appDir);
+    TFRMANAFORM(const QString& appDir, DataModules& modules);
     ~TFRMANAFORM() override;
 
     ListPage* listPage() const { return listPage_; }
+    // The data modules this run's windows work on.
+    DataModules& modules() const { return modules_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,6 +39,7 @@ private:
     void dxBarLargeButton10Click();
     void dxBarLargeButton1Click();
 
+    DataModules& modules_;
     QTabWidget* cxPageControl1 = nullptr;
     ListPage* listPage_ = nullptr;
     QRect workArea_;
@@ -46,6 +51,6 @@ extern TFRMANAFORM* FRMANAFORM;
 
 // Makes the main window, which becomes the program's main window, and shows it
 // without waiting.
-void ShowMainWindow(const QString& appDir);
+void ShowMainWindow(const QString& appDir, DataModules& modules);
 
 } // namespace forms
