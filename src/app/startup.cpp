@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace app {
 namespace {
@@ -46,19 +47,21 @@ int run(const QString& appDir) {
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
+    QPointer<forms::TFRMANAFORM> mainWindow;
     {
         forms::TFrm_Giris signIn(appDir, modules);
         signIn.exec();
+        mainWindow = signIn.mainWindow();
     }
     // A cancelled sign-in made no main window: the program ends without a message loop.
     int status = 0;
-    if (forms::FRMANAFORM && !platform::endRequested()) {
+    if (mainWindow && !platform::endRequested()) {
         // The main window ends the program when it closes, whatever else is open.
-        QObject::connect(forms::FRMANAFORM, &QObject::destroyed, QCoreApplication::instance(),
+        QObject::connect(mainWindow, &QObject::destroyed, QCoreApplication::instance(),
                          &QCoreApplication::quit);
         status = QApplication::exec();
     }
-    delete forms::FRMANAFORM;
+    delete mainWindow;
     disconnect(modules);
     db::Database::setAttachedHook({});
     return status;

@@ -27,8 +27,6 @@
 
 namespace forms {
 
-TFRMANAFORM* FRMANAFORM = nullptr;
-
 namespace {
 
 QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, const char* name) {
@@ -56,14 +54,10 @@ TFRMANAFORM::TFRMANAFORM(const QString& appDir, DataModules& modules)
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
     buildCommandBar(appDir);
     buildPage(appDir);
-    FRMANAFORM = this;
     platform::guarded([this] { FormCreate(); });
 }
 
-TFRMANAFORM::~TFRMANAFORM() {
-    if (FRMANAFORM == this)
-        FRMANAFORM = nullptr;
-}
+TFRMANAFORM::~TFRMANAFORM() = default;
 
 void TFRMANAFORM::FormCreate() {
     core::installTurkishFormats();
@@ -186,14 +180,13 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
     close();
 }
 
-void ShowMainWindow(const QString& appDir, DataModules& modules) {
-    if (!FRMANAFORM) {
-        // The sign-in stands on the user who signed in.
-        data::TFrm_DataModule_Firma& firma = *modules.firma;
-        firma.currentUser.take(firma.Tbl_Kullanicilar);
-        new TFRMANAFORM(appDir, modules);
-    }
-    FRMANAFORM->show();
+TFRMANAFORM* ShowMainWindow(const QString& appDir, DataModules& modules) {
+    // The sign-in stands on the user who signed in.
+    data::TFrm_DataModule_Firma& firma = *modules.firma;
+    firma.currentUser.take(firma.Tbl_Kullanicilar);
+    auto* window = new TFRMANAFORM(appDir, modules);
+    window->show();
+    return window;
 }
 
 } // namespace forms

@@ -46,11 +46,8 @@ private:
     QMargins fittedFrame_;
 };
 
-// The main window while it exists; cleared when it is destroyed.
-extern TFRMANAFORM* FRMANAFORM;
-
-// Makes the main window, which becomes the program's main window, and shows it
-// without waiting.
-void ShowMainWindow(const QString& appDir, DataModules& modules);
+// Makes the main window for the user the catalogue's users stand on, and shows
+// it without waiting. It frees itself when it closes.
+TFRMANAFORM* ShowMainWindow(const QString& appDir, DataModules& modules);
 
 } // namespace forms

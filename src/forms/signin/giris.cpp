@@ -60,6 +60,10 @@ TFrm_Giris::TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent)
     platform::guarded([this] { FormCreate(); });
 }
 
+TFRMANAFORM* TFrm_Giris::mainWindow() const {
+    return mainWindow_;
+}
+
 void TFrm_Giris::buildLayout() {
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip 2.0.0"));
 
@@ -221,7 +225,7 @@ void TFrm_Giris::FormShow() {
 void TFrm_Giris::cxButton1Click() {
     // A failed write of Acilis.ini left the main window open behind the dialog:
     // the sign-in is done, and a second main window must not be made.
-    if (FRMANAFORM) {
+    if (mainWindow_) {
         accept();
         return;
     }
@@ -260,7 +264,7 @@ void TFrm_Giris::cxButton1Click() {
     database.connect();
     firma.replacePlainPassword(password);
 
-    ShowMainWindow(appDir_, modules_);
+    mainWindow_ = ShowMainWindow(appDir_, modules_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
 }

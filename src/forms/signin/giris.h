@@ -3,6 +3,7 @@
 #include "forms/common/datamodules.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,8 @@ class LinkLabel;
 
 namespace forms {
 
+class TFRMANAFORM;
+
 // The sign-in dialog: company code, user name and password checked against the
 // catalogue; on success the company database is connected and the main window made.
 class TFrm_Giris : public QDialog {
@@ -24,6 +27,9 @@ class TFrm_Giris : public QDialog {
 public:
     // appDir holds the settings folder "Ayarlar".
     TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent = nullptr);
+
+    // The main window a successful sign-in made, until it is destroyed.
+    TFRMANAFORM* mainWindow() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,6 +51,7 @@ private:
 
     QString appDir_;
     DataModules& modules_;
+    QPointer<TFRMANAFORM> mainWindow_;
     // Read when the dialog is shown; the catalogue and the chosen company lie in it.
     QString databaseFolder_;
 
