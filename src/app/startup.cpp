@@ -24,13 +24,13 @@ void disconnect(forms::DataModules& modules) {
 
 platform::EndRoutines endRoutines(forms::DataModules& modules) {
     return {
-        [] {
-            if (forms::Frm_Cari_Kart)
-                forms::Frm_Cari_Kart->abandon();
+        [&modules] {
+            if (modules.card)
+                modules.card->abandon();
         },
         [&modules] {
             // No window can be closed now: the card's work is undone in the database alone.
-            if (forms::Frm_Cari_Kart && modules.company)
+            if (modules.card && modules.company)
                 platform::guarded([&] { modules.company->undoCardWork(); });
             // Every save of the definitions windows commits at once: what the catalogue holds open was not
             // saved.

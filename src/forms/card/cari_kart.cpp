@@ -23,8 +23,6 @@
 
 namespace forms {
 
-TFrm_Cari_Kart* Frm_Cari_Kart = nullptr;
-
 TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, DataModules& modules, Row row, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), appDir_(std::move(appDir)),
       modules_(modules), row_(row) {
@@ -61,13 +59,13 @@ TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, DataModules& modules, Row row, QW
 
     setTabOrder();
     enterAsTab_ = new widgets::EnterAsTab(this);
-    Frm_Cari_Kart = this;
+    modules_.card = this;
     platform::guarded([this] { FormCreate(); });
 }
 
 TFrm_Cari_Kart::~TFrm_Cari_Kart() {
-    if (Frm_Cari_Kart == this)
-        Frm_Cari_Kart = nullptr;
+    if (modules_.card == this)
+        modules_.card = nullptr;
 }
 
 QWidget* TFrm_Cari_Kart::buildButtonBar() {

@@ -109,7 +109,4 @@ private:
     widgets::DateEdit* cxDBDateEdit2;
 };
 
-// The card while it exists.
-extern TFrm_Cari_Kart* Frm_Cari_Kart;
-
 } // namespace forms

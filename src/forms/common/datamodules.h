@@ -9,6 +9,8 @@ class TFrm_DataModule;
 
 namespace forms {
 
+class TFrm_Cari_Kart;
+
 // The data modules, made when the sign-in dialog is created and kept by the
 // start-up until the program ends; every window that works on them is handed
 // them when it is made.
@@ -20,6 +22,9 @@ struct DataModules {
 
     std::unique_ptr<data::TFrm_DataModule_Firma> firma;
     std::unique_ptr<data::TFrm_DataModule> company;
+    // The receivable card while it is open on the company module: the
+    // program's end undoes its work. The card sets and clears it itself.
+    TFrm_Cari_Kart* card = nullptr;
 };
 
 } // namespace forms
