@@ -5,6 +5,13 @@
 
 namespace data {
 
+namespace {
+// The worklist's sections read the follow-up summary by these dates.
+const char* const kWorklistIndexes[] = {"CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)",
+                                        "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)",
+                                        "CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)"};
+} // namespace
+
 QStringList catalogueSchema() {
     return {
         QStringLiteral("CREATE TABLE FIRMA_TANIM ("
@@ -64,6 +71,9 @@ QStringList companySchema() {
                        " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
                        " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
                        " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
+        QLatin1String(kWorklistIndexes[0]),
+        QLatin1String(kWorklistIndexes[1]),
+        QLatin1String(kWorklistIndexes[2]),
         QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
                        " ON COMMIT DELETE ROWS"),
         // The last note is the newest by KAYIT_TARIH (then the higher ID); the
@@ -129,6 +139,13 @@ QStringList companySchema() {
             "     MATCHING (OZ_ID);"
             " END"),
     };
+}
+
+QStringList worklistIndexes() {
+    QStringList statements;
+    for (const char* statement : kWorklistIndexes)
+        statements << QLatin1String(statement);
+    return statements;
 }
 
 void createDatabase(const QString& path, const QString& user, const QString& password,

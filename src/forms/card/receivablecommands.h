@@ -18,4 +18,7 @@ void addReceivable(const QString& appDir, DataModules& modules);
 // "Düzenle" or a double click: the list's current receivable in the card.
 void openReceivable(const QString& appDir, DataModules& modules);
 
+// The same card and list re-reading for the receivable `id`, wherever it was chosen.
+void editReceivable(const QString& appDir, DataModules& modules, int id);
+
 } // namespace forms
