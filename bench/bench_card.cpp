@@ -97,14 +97,14 @@ void click(const char* name) {
 
 // A note and a promise written in the card transaction, as "Görüşme Ekle " with
 // "Tamam" and "Ödeme Sözü Ekle " with an amount leave them.
-void writeNoteAndPromise() {
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+void writeNoteAndPromise(const forms::DataModules& modules) {
+    data::TFrm_DataModule& dm = *modules.company;
     const int id = dm.Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
     for (db::DataSet* ds : {&dm.Tbl_Hatirlatma, &dm.Tbl_Odeme}) {
         ds->insert();
         ds->post();
         ds->setValue(QStringLiteral("BELVOR_ID"), id);
-        ds->setValue(QStringLiteral("KULLANICI"), data::currentUserName());
+        ds->setValue(QStringLiteral("KULLANICI"), modules.firma->currentUser.fullName());
     }
     dm.Tbl_Odeme.setValue(QStringLiteral("ODEME_TUTAR"), 1500);
     dm.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), forms::nowToTheSecond());
@@ -116,8 +116,9 @@ struct CardTimes {
 };
 
 // The card on one company: the list holds a single receivable for "Düzenle".
-CardTimes cardTimes(const QString& company, const QString& appDir) {
-    data::TFrm_DataModule dm;
+CardTimes cardTimes(const QString& company, const QString& appDir, forms::DataModules& modules) {
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    data::TFrm_DataModule& dm = *modules.company;
     connectAsAdmin(dm.Database, company);
     dm.Tbl_Cari_Liste.setSelectSql({QStringLiteral("SELECT BELVOR.* FROM BELVOR WHERE ID = 1")});
     dm.Tbl_Cari_Liste.open();
@@ -125,12 +126,12 @@ CardTimes cardTimes(const QString& company, const QString& appDir) {
     CardTimes times;
     const auto cancel = [] { click("cxButton8"); };
     times.add = untilShown(
-        kRuns, [&] { forms::addReceivable(appDir); }, cancel);
+        kRuns, [&] { forms::addReceivable(appDir, modules); }, cancel);
     times.open = untilShown(
-        kRuns, [&] { forms::openReceivable(appDir); }, cancel);
+        kRuns, [&] { forms::openReceivable(appDir, modules); }, cancel);
     // The note card's "Tamam" re-reads the card, which the add command opened over every receivable.
     times.noteOnNew = inCard(
-        kRuns, [&] { forms::addReceivable(appDir); }, [] {},
+        kRuns, [&] { forms::addReceivable(appDir, modules); }, [] {},
         [] {
             QTimer tamam;
             tamam.setSingleShot(true);
@@ -156,24 +157,27 @@ int main(int argc, char** argv) {
     QDir(appDir.path()).mkdir(QStringLiteral("Ayarlar"));
     platform::MessageBoxScript boxes;
 
-    data::TFrm_DataModule_Firma firma;
+    forms::DataModules modules;
+    modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
+    data::TFrm_DataModule_Firma& firma = *modules.firma;
     firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder));
     firma.IBDatabase.setCredentials(kAdmin.user, kAdmin.password);
     firma.IBDatabase.connect();
     firma.Tbl_Kullanicilar.open();
 
-    const CardTimes big = cardTimes(companies.big, appDir.path());
-    const CardTimes small = cardTimes(companies.small, appDir.path());
+    const CardTimes big = cardTimes(companies.big, appDir.path(), modules);
+    const CardTimes small = cardTimes(companies.small, appDir.path(), modules);
 
     // "Kaydet" against the list button, the default list shown.
-    data::TFrm_DataModule dm;
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    data::TFrm_DataModule& dm = *modules.company;
     connectAsAdmin(dm.Database, companies.big);
-    forms::ListPage page(appDir.path());
+    forms::ListPage page(appDir.path(), modules);
     page.resize(1600, 900);
     page.show();
     const int listed = page.listView().rowCount();
     const Timing save = inCard(
-        kRuns, [&] { forms::openReceivable(appDir.path()); }, writeNoteAndPromise,
+        kRuns, [&] { forms::openReceivable(appDir.path(), modules); }, [&] { writeNoteAndPromise(modules); },
         [&] {
             click("bt_kaydet");
             page.listView().repaint();

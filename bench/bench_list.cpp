@@ -34,11 +34,13 @@ int main(int argc, char** argv) {
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
     const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
 
-    data::TFrm_DataModule dm;
+    forms::DataModules modules;
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    data::TFrm_DataModule& dm = *modules.company;
     connectAsAdmin(dm.Database, companies.big);
 
     QTemporaryDir appDir;
-    forms::ListPage page(appDir.path());
+    forms::ListPage page(appDir.path(), modules);
     page.resize(1600, 900);
     page.show(); // the defaults and the default list
     widgets::GridView& view = page.listView();

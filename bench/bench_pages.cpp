@@ -48,14 +48,17 @@ struct PageTimes {
 };
 
 PageTimes measure(const QString& file) {
-    data::TFrm_DataModule dm;
-    data::TFrm_DataModule_Firma catalogue;
+    forms::DataModules modules;
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
+    data::TFrm_DataModule& dm = *modules.company;
+    data::TFrm_DataModule_Firma& catalogue = *modules.firma;
     connectAsAdmin(dm.Database, file);
     addMissingIndexes(dm.Database);
     QTemporaryDir appDir;
 
     PageTimes t;
-    forms::ListPage list(appDir.path());
+    forms::ListPage list(appDir.path(), modules);
     list.resize(1260, 640);
     list.show();
     listEveryReceivable(list);
@@ -65,7 +68,7 @@ PageTimes measure(const QString& file) {
     });
     list.hide();
 
-    forms::WorklistPage worklist(appDir.path(), dm);
+    forms::WorklistPage worklist(appDir.path(), modules);
     worklist.resize(1260, 640);
     worklist.show();
     t.worklist = timeRuns(kRuns, [&] {

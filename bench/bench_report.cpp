@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     firma.Tbl_Firmalar.open();
     firma.Tbl_Firmalar.locate(QStringLiteral("FIRMA_KODU"), QStringLiteral("BUYUK"));
 
-    data::TFrm_DataModule dm;
+    forms::DataModules modules;
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    data::TFrm_DataModule& dm = *modules.company;
     dm.Database.setDatabaseName(companies.big);
     dm.Database.setCredentials(kAdmin.user, kAdmin.password);
     dm.Database.connect();
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
 
     // The list button over every receivable.
     QTemporaryDir appDir;
-    forms::ListPage page(appDir.path());
+    forms::ListPage page(appDir.path(), modules);
     page.resize(1600, 900);
     page.show();
     listEveryReceivable(page);

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace app {
 namespace {
@@ -25,13 +26,13 @@ void disconnect(forms::DataModules& modules) {
 
 platform::EndRoutines endRoutines(forms::DataModules& modules) {
     return {
-        [] {
-            if (forms::Frm_Cari_Kart)
-                forms::Frm_Cari_Kart->abandon();
+        [&modules] {
+            if (modules.card)
+                modules.card->abandon();
         },
         [&modules] {
             // No window can be closed now: the card's work is undone in the database alone.
-            if (forms::Frm_Cari_Kart && modules.company)
+            if (modules.card && modules.company)
                 platform::guarded([&] { modules.company->undoCardWork(); });
             // Every save of the definitions windows commits at once: what the catalogue holds open was not
             // saved.
@@ -50,19 +51,21 @@ int run(const QString& appDir) {
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
+    QPointer<forms::TFRMANAFORM> mainWindow;
     {
         forms::TFrm_Giris signIn(appDir, modules);
         signIn.exec();
+        mainWindow = signIn.mainWindow();
     }
     // A cancelled sign-in made no main window: the program ends without a message loop.
     int status = 0;
-    if (forms::FRMANAFORM && !platform::endRequested()) {
+    if (mainWindow && !platform::endRequested()) {
         // The main window ends the program when it closes, whatever else is open.
-        QObject::connect(forms::FRMANAFORM, &QObject::destroyed, QCoreApplication::instance(),
+        QObject::connect(mainWindow, &QObject::destroyed, QCoreApplication::instance(),
                          &QCoreApplication::quit);
         status = QApplication::exec();
     }
-    delete forms::FRMANAFORM;
+    delete mainWindow;
     disconnect(modules);
     db::Database::setAttachedHook({});
     return status;

@@ -1,6 +1,5 @@
 #include "data/currentuser.h"
 
-#include "data/datamodul_firma.h"
 #include "db/dataset.h"
 
 #include <stdexcept>
@@ -18,10 +17,6 @@ void CurrentUser::reread(db::DataSet& users) {
     users.fullRefresh();
     if (known() && users.locate(QStringLiteral("ID"), id_))
         fullName_ = users.text(QStringLiteral("ADI_SOYADI"));
-}
-
-QString currentUserName() {
-    return Frm_DataModule_Firma->currentUser.fullName();
 }
 
 } // namespace data

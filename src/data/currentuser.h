@@ -28,8 +28,4 @@ private:
     QString fullName_;
 };
 
-// The signed-in user's full name, which every receivable, note and promise
-// made here carries.
-QString currentUserName();
-
 } // namespace data

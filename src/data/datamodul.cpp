@@ -5,8 +5,6 @@
 
 namespace data {
 
-TFrm_DataModule* Frm_DataModule = nullptr;
-
 namespace {
 
 const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),
@@ -80,13 +78,9 @@ TFrm_DataModule::TFrm_DataModule() {
                 kHatirlatmaColumns, Tbl_Cari_Kart);
     setUpDetail(Tbl_Odeme, QStringLiteral("ODEME_SOZU"), QStringLiteral("order by odeme_tarihi desc"),
                 kOdemeColumns, Tbl_Cari_Kart);
-    Frm_DataModule = this;
 }
 
-TFrm_DataModule::~TFrm_DataModule() {
-    if (Frm_DataModule == this)
-        Frm_DataModule = nullptr;
-}
+TFrm_DataModule::~TFrm_DataModule() = default;
 
 void TFrm_DataModule::saveCardWork() {
     Tbl_Cari_Kart.postIfEditing();

@@ -49,8 +49,6 @@ private:
     void keepCardRows();
 };
 
-extern TFrm_DataModule* Frm_DataModule;
-
 // The columns of BELVOR in table order, as the insert and update texts list them.
 const QStringList& belvorColumns();
 

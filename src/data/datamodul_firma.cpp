@@ -5,8 +5,6 @@
 
 namespace data {
 
-TFrm_DataModule_Firma* Frm_DataModule_Firma = nullptr;
-
 namespace {
 
 const QStringList kFirmaColumns = {QStringLiteral("ID"),
@@ -71,16 +69,9 @@ TFrm_DataModule_Firma::TFrm_DataModule_Firma() {
 
     Tbl_Firmalar.setSelectSql({QStringLiteral("SELECT * FROM FIRMA_TANIM")});
     setUpUsers(Tbl_Kullanicilar);
-    // The program's module is the first one made; one made for a single task
-    // (the database-folder tool) must not take its place.
-    if (!Frm_DataModule_Firma)
-        Frm_DataModule_Firma = this;
 }
 
-TFrm_DataModule_Firma::~TFrm_DataModule_Firma() {
-    if (Frm_DataModule_Firma == this)
-        Frm_DataModule_Firma = nullptr;
-}
+TFrm_DataModule_Firma::~TFrm_DataModule_Firma() = default;
 
 void TFrm_DataModule_Firma::setPassword(db::DataSet& users, const QString& plain) {
     users.setValue(QStringLiteral("SIFRE"), core::hashPassword(plain));

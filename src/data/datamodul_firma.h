@@ -44,6 +44,4 @@ public:
     CurrentUser currentUser;
 };
 
-extern TFrm_DataModule_Firma* Frm_DataModule_Firma;
-
 } // namespace data

@@ -37,10 +37,15 @@ void when(std::function<bool()> condition, std::function<void()> action) {
     });
 }
 
+// The data modules of the run, which the main window was given.
+forms::DataModules& modules() {
+    return openWindow<forms::TFRMANAFORM>()->modules();
+}
+
 // On the card of a saved receivable: a field edit, a note and a promise, all
 // posted in the card's transaction and none of them saved.
 void holdCardWork() {
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = *modules().company;
     const QVariant id = dm.Tbl_Cari_Kart.value(QStringLiteral("ID"));
     dm.Tbl_Cari_Kart.setValue(QStringLiteral("ADI_UNVANI"), QStringLiteral("Kaydedilmedi"));
     dm.Tbl_Cari_Kart.post();
@@ -66,7 +71,7 @@ void define(const QString& appDir, const QByteArray& stage) {
             QDialog* window = companies ? static_cast<QDialog*>(openWindow<forms::TFrm_Firma_Tanimlari>())
                                         : static_cast<QDialog*>(openWindow<forms::TFrm_Kullanici>());
             window->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();
-            data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+            data::TFrm_DataModule_Firma& firma = *modules().firma;
             if (companies)
                 firma.Tbl_Firma_Tanim.setValue(QStringLiteral("FIRMA_KODU"), QStringLiteral("YARIM"));
             else
@@ -74,9 +79,9 @@ void define(const QString& appDir, const QByteArray& stage) {
             ready(0);
         });
     if (companies)
-        forms::ShowCompanyDefinitions(appDir, forms::FRMANAFORM);
+        forms::ShowCompanyDefinitions(appDir, *modules().firma, openWindow<forms::TFRMANAFORM>());
     else
-        forms::ShowUserDefinitions(forms::FRMANAFORM);
+        forms::ShowUserDefinitions(*modules().firma, openWindow<forms::TFRMANAFORM>());
 }
 
 // In the main window: an edit of the list, posted (and so committed), then the stage's own step.
@@ -85,7 +90,7 @@ void work(const QString& appDir, const QByteArray& stage) {
         define(appDir, stage);
         return;
     }
-    db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
+    db::DataSet& list = modules().company->Tbl_Cari_Liste;
     list.first();
     list.edit();
     list.setValue(QStringLiteral("GRUP"), QStringLiteral("Liste"));
@@ -94,33 +99,36 @@ void work(const QString& appDir, const QByteArray& stage) {
         ready(list.value(QStringLiteral("ID")).toInt());
         return;
     }
-    when([] { return forms::Frm_Cari_Kart && forms::Frm_Cari_Kart->isVisible(); },
-         [stage] {
-             const int id = data::Frm_DataModule->Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
-             if (stage == "card") {
-                 ready(id);
-                 return;
-             }
-             if (stage == "work") {
-                 holdCardWork();
-                 ready(id);
-                 return;
-             }
-             // A new note being written on the card.
-             when(
-                 [] {
-                     return openWindow<forms::TFrm_Hatirlatma_Kart>() &&
-                            openWindow<forms::TFrm_Hatirlatma_Kart>()->isVisible();
-                 },
-                 [id] { ready(id); });
-             forms::Frm_Cari_Kart->notesPage().addButton()->click();
-         });
+    when(
+        [] {
+            return openWindow<forms::TFrm_Cari_Kart>() && openWindow<forms::TFrm_Cari_Kart>()->isVisible();
+        },
+        [stage] {
+            const int id = modules().company->Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
+            if (stage == "card") {
+                ready(id);
+                return;
+            }
+            if (stage == "work") {
+                holdCardWork();
+                ready(id);
+                return;
+            }
+            // A new note being written on the card.
+            when(
+                [] {
+                    return openWindow<forms::TFrm_Hatirlatma_Kart>() &&
+                           openWindow<forms::TFrm_Hatirlatma_Kart>()->isVisible();
+                },
+                [id] { ready(id); });
+            openWindow<forms::TFrm_Cari_Kart>()->notesPage().addButton()->click();
+        });
     // The card works on another receivable than the list's edit holds.
     if (stage == "work") {
         list.next();
-        forms::openReceivable(appDir);
+        forms::openReceivable(appDir, modules());
     } else
-        forms::addReceivable(appDir);
+        forms::addReceivable(appDir, modules());
 }
 
 } // namespace
@@ -140,7 +148,7 @@ int main(int argc, char** argv) {
                  ready(0);
                  return;
              }
-             when([] { return forms::FRMANAFORM && !QApplication::activeModalWidget(); },
+             when([] { return openWindow<forms::TFRMANAFORM>() && !QApplication::activeModalWidget(); },
                   [appDir, stage] { work(appDir, stage); });
              // The remembered sign-in is complete: "&Tamam" signs in.
              QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("cxButton1"))->click();

@@ -1,4 +1,5 @@
 #include "adminfixture.h"
+#include "openwindow.h"
 
 #include "core/settings.h"
 #include "data/datamodul.h"
@@ -28,13 +29,13 @@ void AdminTest::TearDown() {
 }
 
 void AdminTest::openCompanies() {
-    companies = std::make_unique<forms::TFrm_Firma_Tanimlari>(appDir());
+    companies = std::make_unique<forms::TFrm_Firma_Tanimlari>(appDir(), *modules.firma);
     companies->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(companies.get()));
 }
 
 void AdminTest::openUsers() {
-    users = std::make_unique<forms::TFrm_Kullanici>();
+    users = std::make_unique<forms::TFrm_Kullanici>(*modules.firma);
     users->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(users.get()));
 }
@@ -72,7 +73,7 @@ void AdminTest::select(const char* name, const QString& text) {
 bool AdminTest::signInAgain(const QString& company, const QString& user, const QString& password) {
     companies.reset();
     users.reset();
-    delete forms::FRMANAFORM;
+    delete openWindow<forms::TFRMANAFORM>();
     // As at a new start: the dialog makes the data modules, which are one of a kind.
     dialog.reset();
     modules.company.reset();
@@ -80,7 +81,7 @@ bool AdminTest::signInAgain(const QString& company, const QString& user, const Q
     show();
     fill(company, user, password);
     okButton()->click();
-    return forms::FRMANAFORM != nullptr;
+    return openWindow<forms::TFRMANAFORM>() != nullptr;
 }
 
 QString AdminTest::catalogue() const {

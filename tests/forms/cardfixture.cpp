@@ -33,7 +33,7 @@ void CardTest::SetUp() {
 }
 
 void CardTest::TearDown() {
-    EXPECT_EQ(forms::Frm_Cari_Kart, nullptr) << "a card is left open";
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr) << "a card is left open";
     WindowTest::TearDown();
 }
 
@@ -85,8 +85,8 @@ void CardTest::modal(const std::function<void()>& open, const std::function<void
 }
 
 forms::TFrm_Cari_Kart& CardTest::card() {
-    EXPECT_NE(forms::Frm_Cari_Kart, nullptr);
-    return *forms::Frm_Cari_Kart;
+    EXPECT_NE(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
+    return *openWindow<forms::TFrm_Cari_Kart>();
 }
 
 void CardTest::click(QWidget* button) {
@@ -128,15 +128,15 @@ void CardTest::clickButton(widgets::GridView& view, int row, const char* column)
 }
 
 QPushButton* CardTest::saveButton() {
-    return control<QPushButton>(forms::Frm_Cari_Kart, "bt_kaydet");
+    return control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "bt_kaydet");
 }
 
 QPushButton* CardTest::cancelButton() {
-    return control<QPushButton>(forms::Frm_Cari_Kart, "cxButton8");
+    return control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton8");
 }
 
 QTabWidget* CardTest::pages() {
-    return control<QTabWidget>(forms::Frm_Cari_Kart, "cxPageControl1");
+    return control<QTabWidget>(openWindow<forms::TFrm_Cari_Kart>(), "cxPageControl1");
 }
 
 void CardTest::writeNote(const QString& text, const QString& result, const QString& next) {
@@ -152,13 +152,13 @@ void CardTest::writeNote(const QString& text, const QString& result, const QStri
 
 void CardTest::addNote(const QString& text, const QString& result, const QString& next) {
     pages()->setCurrentIndex(0);
-    modal([] { click(control<QPushButton>(forms::Frm_Cari_Kart, "cxButton1")); },
+    modal([] { click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton1")); },
           [&] { writeNote(text, result, next); });
 }
 
 void CardTest::addPromise(const QString& amount, const QString& date) {
     pages()->setCurrentIndex(1);
-    click(control<QPushButton>(forms::Frm_Cari_Kart, "cxButton2"));
+    click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton2"));
     // Each changed cell is written once its editor has closed: the events are let through.
     type(QApplication::focusWidget(), amount);
     press(Qt::Key_Return);

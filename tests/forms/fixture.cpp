@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "openwindow.h"
 
 #include "companyfolder.h"
 #include "core/settings.h"
@@ -44,7 +45,7 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
-    delete forms::FRMANAFORM;
+    delete openWindow<forms::TFRMANAFORM>();
     platform::desktop() = saved;
 }
 

@@ -83,7 +83,7 @@ void ListPageTest::TearDown() {
 }
 
 void ListPageTest::showPage() {
-    page = std::make_unique<forms::ListPage>(appDir.path());
+    page = std::make_unique<forms::ListPage>(appDir.path(), modules);
     page->resize(1200, 600);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));

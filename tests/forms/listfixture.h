@@ -66,7 +66,13 @@ protected:
     static QVariant committed(const QString& sql);
     QString layoutPath() const;
 
-    data::TFrm_DataModule dm;
+    // The page works on the company module alone.
+    static data::TFrm_DataModule& makeCompany(forms::DataModules& modules) {
+        modules.company = std::make_unique<data::TFrm_DataModule>();
+        return *modules.company;
+    }
+    forms::DataModules modules;
+    data::TFrm_DataModule& dm = makeCompany(modules);
     std::unique_ptr<forms::ListPage> page;
     QTemporaryDir appDir;
     platform::MessageBoxScript boxes;

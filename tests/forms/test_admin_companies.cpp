@@ -85,7 +85,7 @@ TEST_F(CompanyWindowTest, AnAddedCompanyCanBeSignedInToAtOnce) {
     EXPECT_EQ(committedDataYol("C"), QStringLiteral("2025_09_05_07"));
     EXPECT_EQ(bytesOf(folderPath() + "/2025_09_05_07.Fdb"), bytesOf(folderPath() + "/Bos_Data/DATA.FDB"));
     EXPECT_EQ(column("cxGrid1DBTableView1Column1"), (QStringList{"A", "B", "C"}));
-    EXPECT_EQ(data::Frm_DataModule_Firma->Tbl_Firma_Tanim.currentRow(), 0) << "the list is read anew";
+    EXPECT_EQ(modules.firma->Tbl_Firma_Tanim.currentRow(), 0) << "the list is read anew";
 
     button("cxButton4")->click();
     EXPECT_FALSE(companies->isVisible());
@@ -362,8 +362,7 @@ TEST_F(CompanyWindowTest, KapatAsksAboutPendingChanges) {
         boxes.clear();
         // Another part of the program left the row in editing.
         select("cxGrid1DBTableView1Column1", QStringLiteral("A"));
-        data::Frm_DataModule_Firma->Tbl_Firma_Tanim.setValue(QStringLiteral("UNVANI"),
-                                                             QStringLiteral("Değişti"));
+        modules.firma->Tbl_Firma_Tanim.setValue(QStringLiteral("UNVANI"), QStringLiteral("Değişti"));
         boxes.setNextAnswer(c.answer);
         button("cxButton4")->click();
         ASSERT_EQ(boxes.asked().size(), 1u);

@@ -1,5 +1,6 @@
 #include "adminfixture.h"
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "data/datamodul_firma.h"
 #include "forms/card/receivablecommands.h"
@@ -108,7 +109,7 @@ TEST_F(UserWindowTest, AnAddedUserSignsInAndHisPasswordIsStoredAsAHash) {
     EXPECT_EQ(column(kUserColumn).size(), 4);
 
     ASSERT_TRUE(signInAgain(QStringLiteral("A"), QStringLiteral("ayşe"), QStringLiteral("Parola9")));
-    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ayşe Kaya"));
+    EXPECT_EQ(modules.firma->currentUser.fullName(), QStringLiteral("Ayşe Kaya"));
 }
 
 TEST_F(UserWindowTest, AChangedPasswordReplacesTheOldOneAndAnEmptyOneKeepsIt) {
@@ -131,7 +132,7 @@ TEST_F(UserWindowTest, AChangedPasswordReplacesTheOldOneAndAnEmptyOneKeepsIt) {
     EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("Yanlış Şifre"));
     type(passwordBox(), QStringLiteral("Taze4"));
     okButton()->click();
-    EXPECT_NE(forms::FRMANAFORM, nullptr);
+    EXPECT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
 }
 
 TEST_F(UserWindowTest, ANewUserNeedsANameAndAPassword) {
@@ -271,7 +272,7 @@ TEST_F(UserWindowTest, KullaniciDegistirOnAnEmptyListIsRefused) {
 }
 
 TEST_F(UserWindowTest, TheSignedInUserStaysCurrentThroughEveryEndOfTheTransaction) {
-    data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
+    data::TFrm_DataModule_Firma& firma = *modules.firma;
     // His own row deleted and saved: records still carry the name he signed in with.
     select(kUserColumn, QStringLiteral("ali"));
     boxes.setNextAnswer(QMessageBox::Yes);
@@ -281,20 +282,21 @@ TEST_F(UserWindowTest, TheSignedInUserStaysCurrentThroughEveryEndOfTheTransactio
     fillDetails(QStringLiteral("yeni"), QStringLiteral("Parola9"), QStringLiteral("Yeni Kişi"));
     button("cxButton5")->click();
     EXPECT_EQ(committedUsers(), 3);
-    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(modules.firma->currentUser.fullName(), QStringLiteral("Ali Veli"));
 
     // A hard end of the catalogue's transaction closes its data sets, the sign-in's among them.
     firma.IBTransaction.commit();
     EXPECT_FALSE(firma.Tbl_Kullanicilar.isOpen());
-    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(modules.firma->currentUser.fullName(), QStringLiteral("Ali Veli"));
     firma.Tbl_Kullanicilar.open();
-    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Veli")) << "the first row is not the user";
+    EXPECT_EQ(modules.firma->currentUser.fullName(), QStringLiteral("Ali Veli"))
+        << "the first row is not the user";
 }
 
 // The card's notes carry the name from the user definitions once saved.
 TEST_F(CardTest, AChangedFullNameIsStampedOnTheNextNote) {
     {
-        forms::TFrm_Kullanici users;
+        forms::TFrm_Kullanici users(*modules.firma);
         users.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&users));
         widgets::GridView& list = *users.listGrid();
@@ -304,13 +306,13 @@ TEST_F(CardTest, AChangedFullNameIsStampedOnTheNextNote) {
         click(control<QPushButton>(&users, "cxButton2"));
         QLineEdit* fullName = users.detailsGrid()->editor(QStringLiteral("cxDBVerticalGrid1DBEditorRow17"));
         retype(fullName, QStringLiteral("Ali Yeniad"));
-        EXPECT_EQ(data::currentUserName(), kUser) << "only after Kaydet";
+        EXPECT_EQ(modules.firma->currentUser.fullName(), kUser) << "only after Kaydet";
         click(control<QPushButton>(&users, "cxButton5"));
         click(control<QPushButton>(&users, "cxButton4"));
     }
-    EXPECT_EQ(data::currentUserName(), QStringLiteral("Ali Yeniad"));
+    EXPECT_EQ(modules.firma->currentUser.fullName(), QStringLiteral("Ali Yeniad"));
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               addNote(QStringLiteral("yeni ad"));
               click(saveButton());

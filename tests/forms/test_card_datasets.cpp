@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "forms/card/receivablecommands.h"
 
@@ -6,8 +7,6 @@
 #include <QLineEdit>
 
 namespace {
-
-using forms::Frm_Cari_Kart;
 
 // A list edit typed and left on its row (Enter moved on within the row), as
 // the list data set holds it until the row is left.
@@ -24,9 +23,9 @@ TEST_F(CardTest, APendingListEditIsWrittenBeforeACardOpens) {
         std::function<void()> leave;
     };
     const Case cases[] = {
-        {"Düzenle, then İptal", [](const QString& app) { forms::openReceivable(app); },
+        {"Düzenle, then İptal", [this](const QString& app) { forms::openReceivable(app, modules); },
          [] { click(cancelButton()); }},
-        {"Müşteri Ekle, then Kaydet", [](const QString& app) { forms::addReceivable(app); },
+        {"Müşteri Ekle, then Kaydet", [this](const QString& app) { forms::addReceivable(app, modules); },
          [] { click(saveButton()); }},
     };
     db::DataSet& list = dm().Tbl_Cari_Liste;
@@ -53,9 +52,9 @@ TEST_F(CardTest, APendingListEditIsWrittenBeforeACardOpens) {
 TEST_F(CardTest, KaydetOnAReceivableAnotherUserDeletedShowsTheErrorAndKeepsTheCard) {
     selectInList(first);
     modal(
-        [this] { forms::openReceivable(appDir()); },
+        [this] { forms::openReceivable(appDir(), modules); },
         [&] {
-            auto* name = control<QLineEdit>(Frm_Cari_Kart, "ed2");
+            auto* name = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2");
             retype(name, QStringLiteral("Yılmaz Ticaret AŞ"));
             exec(companyA, sql("DELETE FROM BELVOR WHERE ID = %1", first));
             click(saveButton());
@@ -64,7 +63,7 @@ TEST_F(CardTest, KaydetOnAReceivableAnotherUserDeletedShowsTheErrorAndKeepsTheCa
             EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
             EXPECT_TRUE(boxes.asked()[0].text.contains(QStringLiteral("başka bir kullanıcı silmiş olabilir")))
                 << boxes.asked()[0].text.toStdString();
-            EXPECT_TRUE(Frm_Cari_Kart->isVisible());
+            EXPECT_TRUE(openWindow<forms::TFrm_Cari_Kart>()->isVisible());
             EXPECT_EQ(name->text(), QStringLiteral("Yılmaz Ticaret AŞ"));
             click(cancelButton());
         });
@@ -77,15 +76,17 @@ TEST_F(CardTest, ANoteOnANewReceivableRereadsTheCardWithoutReadingEveryReceivabl
                         " WHILE (I < 500) DO BEGIN"
                         " INSERT INTO BELVOR (ID, ADI_UNVANI, DURUMU) VALUES (GEN_ID(GEN_BELVOR_ID, 1),"
                         " 'Eski Müşteri', 1); I = I + 1; END END"));
-    modal([this] { forms::addReceivable(appDir()); },
+    modal([this] { forms::addReceivable(appDir(), modules); },
           [&] {
               db::DataSet& kart = dm().Tbl_Cari_Kart;
               const QVariant id = kart.value(QStringLiteral("ID"));
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Yeni Müşteri"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Yeni Müşteri"));
               addNote(QStringLiteral("aranacak"));
               addNote(QStringLiteral("tekrar aranacak"));
               EXPECT_EQ(kart.value(QStringLiteral("ID")), id);
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed2")->text(), QStringLiteral("Yeni Müşteri"));
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2")->text(),
+                        QStringLiteral("Yeni Müşteri"));
               EXPECT_EQ(kart.text(QStringLiteral("OP_SONUC")), QStringLiteral("ARANACAK"));
               EXPECT_LE(kart.recordCount(), 3) << "rows read to find the new receivable again";
               click(saveButton());

@@ -23,57 +23,59 @@
 
 namespace {
 
-using forms::Frm_Cari_Kart;
-
 TEST_F(CardTest, AddThenCancelLeavesNoTraceAndTheIdStaysUsed) {
     const QString counts = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM BELVOR) || '/' || (SELECT COUNT(*) FROM HATIRLATMA) || '/' ||"
         " (SELECT COUNT(*) FROM ODEME_SOZU) FROM RDB$DATABASE");
     const QVariant before = committed(counts);
     int id = 0;
-    modal([this] { forms::addReceivable(appDir()); },
+    modal([this] { forms::addReceivable(appDir(), modules); },
           [&] {
               id = dm().Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
               EXPECT_EQ(inCard(sql("SELECT KULLANICI FROM BELVOR WHERE ID = %1", id)), kUser)
                   << "the new row is written inside the card transaction";
               EXPECT_TRUE(committed(sql("SELECT ID FROM BELVOR WHERE ID = %1", id)).isNull());
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Geçici Müşteri"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Geçici Müşteri"));
               addNote(QStringLiteral("aranacak"));
               addPromise(QStringLiteral("250"), QStringLiteral("01102024"));
               click(cancelButton());
           });
-    EXPECT_EQ(Frm_Cari_Kart, nullptr);
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
     EXPECT_EQ(committed(counts), before);
     EXPECT_TRUE(inCard(sql("SELECT ID FROM BELVOR WHERE ID = %1", id)).isNull());
     EXPECT_EQ(committed(QStringLiteral("SELECT GEN_ID(GEN_BELVOR_ID, 0) FROM RDB$DATABASE")).toInt(), id)
         << "the cancelled receivable's id stays used";
     EXPECT_FALSE(dm().Tbl_Cari_Kart.isOpen());
 
-    modal([this] { forms::addReceivable(appDir()); }, [] { click(cancelButton()); });
+    modal([this] { forms::addReceivable(appDir(), modules); }, [] { click(cancelButton()); });
     EXPECT_EQ(committed(QStringLiteral("SELECT GEN_ID(GEN_BELVOR_ID, 0) FROM RDB$DATABASE")).toInt(), id + 1);
 }
 
 TEST_F(CardTest, AddWithANoteAndAPromiseSavesAllThreeTogether) {
     int id = 0;
-    modal([this] { forms::addReceivable(appDir()); },
+    modal([this] { forms::addReceivable(appDir(), modules); },
           [&] {
               id = dm().Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit18")->text(), kUser);
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit13")->text(),
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBTextEdit18")->text(),
+                        kUser);
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBTextEdit13")->text(),
                         core::formatDate(QDate::currentDate()));
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Öztürk İnşaat"));
-              retype(control<QLineEdit>(Frm_Cari_Kart, "cxDBCurrencyEdit1"), QStringLiteral("12500,75"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Öztürk İnşaat"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBCurrencyEdit1"),
+                     QStringLiteral("12500,75"));
               addNote(QStringLiteral("ödeyecek"), QStringLiteral("ÖDEME SÖZÜ"), QStringLiteral("20092024"));
               addPromise(QStringLiteral("1.500"), QStringLiteral("15092024"));
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit16")->text(),
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBTextEdit16")->text(),
                         QStringLiteral("ÖDEME SÖZÜ"));
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBCurrencyEdit2")->text(),
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBCurrencyEdit2")->text(),
                         QStringLiteral("1.500,00 "));
               EXPECT_TRUE(committed(sql("SELECT ID FROM BELVOR WHERE ID = %1", id)).isNull())
                   << "nothing is visible outside the card before Kaydet";
               click(saveButton());
           });
-    EXPECT_EQ(Frm_Cari_Kart, nullptr);
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
     EXPECT_TRUE(boxes.asked().empty());
     EXPECT_EQ(
         committed(sql("SELECT ADI_UNVANI || '|' || TUTAR || '|' || KULLANICI || '|' || KAYIT_TARIHI"
@@ -104,7 +106,7 @@ TEST_F(CardTest, AddWithANoteAndAPromiseSavesAllThreeTogether) {
 
 TEST_F(CardTest, KaydetWithoutAChangeCommitsAndRereadsTheList) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               // Work of the card transaction that the card's fields know nothing of.
               db::Statement probe(dm().pFIBTransaction1,
@@ -113,7 +115,7 @@ TEST_F(CardTest, KaydetWithoutAChangeCommitsAndRereadsTheList) {
               exec(companyA, sql("UPDATE BELVOR SET SEHIR = 'Bursa' WHERE ID = %1", second));
               click(saveButton());
           });
-    EXPECT_EQ(Frm_Cari_Kart, nullptr);
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
     EXPECT_EQ(committed(sql("SELECT GRUP FROM BELVOR WHERE ID = %1", first)), QStringLiteral("Z"));
     db::DataSet& list = dm().Tbl_Cari_Liste;
     EXPECT_EQ(list.value(QStringLiteral("ID")).toInt(), first);
@@ -124,11 +126,12 @@ TEST_F(CardTest, KaydetWithoutAChangeCommitsAndRereadsTheList) {
 
 TEST_F(CardTest, CardFieldsTypedBeforeANoteAreKept) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed1"), QStringLiteral("K-7"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed1"), QStringLiteral("K-7"));
               addNote(QStringLiteral("not"));
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed1")->text(), QStringLiteral("K-7"));
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed1")->text(),
+                        QStringLiteral("K-7"));
               EXPECT_EQ(inCard(sql("SELECT KODU FROM BELVOR WHERE ID = %1", first)), QStringLiteral("K-7"));
               click(cancelButton());
           });
@@ -142,9 +145,9 @@ TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
     db::Transaction holder(other);
     db::Statement(holder, sql("UPDATE BELVOR SET GRUP = 'Liste' WHERE ID = %1", first)).execute({});
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
-              auto* name = control<QLineEdit>(Frm_Cari_Kart, "ed2");
+              auto* name = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2");
               retype(name, QStringLiteral("Yılmaz Ticaret AŞ"));
               click(saveButton());
               ASSERT_EQ(boxes.asked().size(), 1u);
@@ -153,7 +156,7 @@ TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
               EXPECT_TRUE(
                   boxes.asked()[0].text.contains(QStringLiteral("update conflicts with concurrent update")))
                   << boxes.asked()[0].text.toStdString();
-              EXPECT_TRUE(Frm_Cari_Kart->isVisible());
+              EXPECT_TRUE(openWindow<forms::TFrm_Cari_Kart>()->isVisible());
               EXPECT_EQ(name->text(), QStringLiteral("Yılmaz Ticaret AŞ"));
               EXPECT_EQ(dm().Tbl_Cari_Kart.state(), db::DataSet::State::Edit);
               click(cancelButton());
@@ -165,10 +168,11 @@ TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
 
 TEST_F(CardTest, KaydetRefusesAFieldThatDoesNotReadAndSavesNothing) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Yeni Ad"));
-              auto* vade = control<QLineEdit>(Frm_Cari_Kart, "cxDBDateEdit3");
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Yeni Ad"));
+              auto* vade = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBDateEdit3");
               retype(vade, QStringLiteral("3102"));
               click(saveButton());
               ASSERT_EQ(boxes.asked().size(), 1u);
@@ -185,7 +189,7 @@ TEST_F(CardTest, KaydetRefusesAFieldThatDoesNotReadAndSavesNothing) {
 
 TEST_F(CardTest, EnterMovesThroughTheFieldsAndSkipsTheShownOnes) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               QStringList visited;
               for (int i = 0; i < 21; ++i) {
@@ -222,7 +226,7 @@ TEST_F(CardTest, EnterMovesThroughTheFieldsAndSkipsTheShownOnes) {
               EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cxDBImageComboBox2"));
 
               // The memo keeps Enter and Tab as text.
-              auto* memo = control<QPlainTextEdit>(Frm_Cari_Kart, "cxDBMemo1");
+              auto* memo = control<QPlainTextEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBMemo1");
               memo->setFocus(Qt::MouseFocusReason);
               memo->moveCursor(QTextCursor::End);
               press(Qt::Key_Return);
@@ -234,22 +238,24 @@ TEST_F(CardTest, EnterMovesThroughTheFieldsAndSkipsTheShownOnes) {
 }
 
 TEST_F(CardTest, TheCardFillsTheWorkAreaOverTheMainWindowOpensOnTheNotesAndHasNoOtherWayOut) {
-    auto* main = new forms::TFRMANAFORM(appDir());
+    auto* main = new forms::TFRMANAFORM(appDir(), modules);
     main->move(main->pos() + QPoint(10, 20));
     selectInList(first);
     for (int round = 0; round < 2; ++round) {
-        modal([this] { forms::openReceivable(appDir()); },
+        modal([this] { forms::openReceivable(appDir(), modules); },
               [&] {
-                  EXPECT_EQ(Frm_Cari_Kart->windowTitle(), QStringLiteral("Müşteri Kartı"));
-                  EXPECT_EQ(Frm_Cari_Kart->frameGeometry().size(), workArea.size());
-                  EXPECT_EQ(Frm_Cari_Kart->frameGeometry(), main->frameGeometry());
+                  EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>()->windowTitle(),
+                            QStringLiteral("Müşteri Kartı"));
+                  EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>()->frameGeometry().size(), workArea.size());
+                  EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>()->frameGeometry(), main->frameGeometry());
                   EXPECT_EQ(pages()->currentIndex(), 0);
                   EXPECT_EQ(pages()->tabText(0), QStringLiteral("Görüşme Notları"));
                   EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("ed2"));
-                  EXPECT_FALSE(Frm_Cari_Kart->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-                  QTest::keyClick(Frm_Cari_Kart, Qt::Key_Escape);
-                  Frm_Cari_Kart->close();
-                  EXPECT_TRUE(Frm_Cari_Kart->isVisible());
+                  EXPECT_FALSE(
+                      openWindow<forms::TFrm_Cari_Kart>()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+                  QTest::keyClick(openWindow<forms::TFrm_Cari_Kart>(), Qt::Key_Escape);
+                  openWindow<forms::TFrm_Cari_Kart>()->close();
+                  EXPECT_TRUE(openWindow<forms::TFrm_Cari_Kart>()->isVisible());
                   pages()->setCurrentIndex(1);
                   click(cancelButton());
               });
@@ -265,7 +271,7 @@ TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               EXPECT_EQ(widthOf(card().notesPage().view()), 105);
               card().notesPage().view().setColumnWidth(0, 160);
@@ -276,7 +282,7 @@ TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
     ASSERT_TRUE(QFile::exists(notesFile));
     ASSERT_TRUE(QFile::exists(promisesFile));
 
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               EXPECT_EQ(widthOf(card().notesPage().view()), 160);
               EXPECT_EQ(widthOf(card().promisesPage().view()), 140);
@@ -286,7 +292,7 @@ TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
 
     shift = true;
     const QByteArray notesBefore = bytes(notesFile), promisesBefore = bytes(promisesFile);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               EXPECT_EQ(widthOf(card().notesPage().view()), 105) << "Shift shows the designed layout";
               EXPECT_EQ(widthOf(card().promisesPage().view()), 105);
@@ -321,15 +327,19 @@ TEST_F(CardTest, ALayoutThatCannotBeStoredIsShownAndTheCardClosesOnNoOtherRow) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         selectInList(first);
-        modal([&] { c.add ? forms::addReceivable(appDir()) : forms::openReceivable(appDir()); },
-              [&] {
-                  retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"),
-                         c.add ? QStringLiteral("Yeni Müşteri") : QStringLiteral("Başka Ad"));
-                  click(c.save ? saveButton() : cancelButton());
-                  EXPECT_FALSE(Frm_Cari_Kart->isVisible()) << "the card closes all the same";
-              });
+        modal(
+            [&] {
+                c.add ? forms::addReceivable(appDir(), modules) : forms::openReceivable(appDir(), modules);
+            },
+            [&] {
+                retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                       c.add ? QStringLiteral("Yeni Müşteri") : QStringLiteral("Başka Ad"));
+                click(c.save ? saveButton() : cancelButton());
+                EXPECT_FALSE(openWindow<forms::TFrm_Cari_Kart>()->isVisible())
+                    << "the card closes all the same";
+            });
         EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{refused});
-        EXPECT_EQ(Frm_Cari_Kart, nullptr);
+        EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
         EXPECT_FALSE(dm().Tbl_Cari_Kart.isOpen()) << "no card row is left for a later post";
         EXPECT_EQ(committed(names), c.after);
         EXPECT_EQ(inCard(names), c.after) << "nothing of the card is pending";
@@ -343,7 +353,7 @@ TEST_F(CardTest, ALayoutFileThatCannotBeReadIsShownAndTheCardStillOpensItsPages)
     const platform::MessageBoxRequest unreadable{QStringLiteral("Ayar dosyası okunamadı: ") + notesFile,
                                                  kTitle, QMessageBox::Critical, QMessageBox::Ok};
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{unreadable});
               EXPECT_TRUE(dm().Tbl_Hatirlatma.isOpen());
@@ -358,17 +368,19 @@ TEST_F(CardTest, ALayoutFileThatCannotBeReadIsShownAndTheCardStillOpensItsPages)
 
 TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               const auto name = [](QWidget* w) {
                   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
                   return face ? face->text(QAccessible::Name) : QString();
               };
-              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "ed2")), QStringLiteral("Adı/Ünvanı"));
-              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "cxDBCurrencyEdit2")),
+              EXPECT_EQ(name(control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), "ed2")),
+                        QStringLiteral("Adı/Ünvanı"));
+              EXPECT_EQ(name(control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBCurrencyEdit2")),
                         QStringLiteral("Ödeme Tutarı"));
-              EXPECT_EQ(name(control<QWidget>(Frm_Cari_Kart, "cxDBMemo1")), QStringLiteral("NOTLAR"));
-              for (QWidget* w : Frm_Cari_Kart->findChildren<QWidget*>()) {
+              EXPECT_EQ(name(control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBMemo1")),
+                        QStringLiteral("NOTLAR"));
+              for (QWidget* w : openWindow<forms::TFrm_Cari_Kart>()->findChildren<QWidget*>()) {
                   const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                                      qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QPushButton*>(w);
                   if (field && w->isVisible()) {
@@ -381,10 +393,10 @@ TEST_F(CardTest, ScreenReadersNameEveryFieldAndButtonByItsLabel) {
 
 TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               const DropDownOnTheBus durumu =
-                  readDropDown(control<QWidget>(Frm_Cari_Kart, "cxDBImageComboBox2"));
+                  readDropDown(control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBImageComboBox2"));
               EXPECT_EQ(durumu.name, QStringLiteral("Durumu"));
               EXPECT_EQ(durumu.value, QStringLiteral("Aktif"));
               EXPECT_TRUE(durumu.opened);
@@ -393,7 +405,7 @@ TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
               EXPECT_TRUE(durumu.closed);
 
               const DropDownOnTheBus ssk =
-                  readDropDown(control<QWidget>(Frm_Cari_Kart, "cxDBImageComboBox1"));
+                  readDropDown(control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBImageComboBox1"));
               EXPECT_EQ(ssk.name, QStringLiteral("Ssk var mı"));
               EXPECT_EQ(ssk.items, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
               EXPECT_EQ(ssk.selected, ssk.value.isEmpty() ? QStringList() : QStringList{ssk.value});
@@ -403,11 +415,11 @@ TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
 
 TEST_F(CardTest, FieldsWrittenThroughTheAccessibilityInterfaceAreSaved) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               const auto face = [](const char* name) {
-                  QAccessibleInterface* f =
-                      QAccessible::queryAccessibleInterface(control<QWidget>(Frm_Cari_Kart, name));
+                  QAccessibleInterface* f = QAccessible::queryAccessibleInterface(
+                      control<QWidget>(openWindow<forms::TFrm_Cari_Kart>(), name));
                   EXPECT_NE(f, nullptr) << name;
                   return f;
               };
@@ -432,17 +444,17 @@ TEST_F(CardTest, FieldsWrittenThroughTheAccessibilityInterfaceAreSaved) {
 TEST_F(CardTest, NoCaptionHeaderOrDateIsCutOnTheCardAndTheNoteCard) {
     workArea = QRect(0, 0, 1280, 800);
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               addNote(QStringLiteral("Aradım"));
               addPromise(QStringLiteral("1250"), QStringLiteral("28122024"));
               for (const int page : {0, 1}) {
                   pages()->setCurrentIndex(page);
                   QCoreApplication::processEvents();
-                  EXPECT_EQ(cutTexts(Frm_Cari_Kart), QStringList()) << "page " << page;
+                  EXPECT_EQ(cutTexts(openWindow<forms::TFrm_Cari_Kart>()), QStringList()) << "page " << page;
               }
               pages()->setCurrentIndex(0);
-              modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
+              modal([] { click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton1")); },
                     [&] {
                         EXPECT_EQ(cutTexts(openWindow<forms::TFrm_Hatirlatma_Kart>()), QStringList());
                         click(control<QPushButton>(openWindow<forms::TFrm_Hatirlatma_Kart>(), "cxButton8"));

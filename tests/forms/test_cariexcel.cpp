@@ -69,7 +69,7 @@ protected:
     }
 
     forms::TFrm_Cari_Excel* open() {
-        dialog = new forms::TFrm_Cari_Excel;
+        dialog = new forms::TFrm_Cari_Excel(modules);
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -186,7 +186,7 @@ TEST_F(ImportDialogTest, EscapeAndKapatCloseAndFreeTheDialog) {
 }
 
 TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndCloses) {
-    forms::ListPage page(appDir());
+    forms::ListPage page(appDir(), modules);
     page.resize(1000, 600);
     page.show();
     // A list over every receivable, whatever the filter panel's defaults would show.
@@ -229,7 +229,7 @@ TEST_F(ImportDialogTest, TheListButtonOpensTheDialogAndTheImportFillsTheListAndC
 }
 
 TEST_F(ImportDialogTest, TheDefaultListShowsTheImportWhichSkipsEmptyRowsAndCountsThem) {
-    forms::ListPage page(appDir());
+    forms::ListPage page(appDir(), modules);
     page.resize(1000, 600);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));

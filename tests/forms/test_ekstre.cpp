@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "core/settings.h"
 #include "data/datamodul_firma.h"
@@ -42,10 +43,10 @@ protected:
     // Opens the card, runs `onCard` there, presses "Ekstre", checks the preview
     // and presses its "PDF olarak kaydet", then leaves both with "İptal".
     void saveFromPreview(const std::function<void()>& onCard = [] {}) {
-        modal([this] { forms::openReceivable(appDir()); },
+        modal([this] { forms::openReceivable(appDir(), modules); },
               [&] {
                   onCard();
-                  auto* button = control<QPushButton>(forms::Frm_Cari_Kart, "statementButton");
+                  auto* button = control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "statementButton");
                   ASSERT_NE(button, nullptr);
                   EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
                             QStringLiteral("Ekstre"));
@@ -78,7 +79,8 @@ TEST_F(StatementCommandTest, PreviewSavesThePdfWithTheCardsUnsavedValuesAndWrite
     cardEdited = true;
     // Typed and not yet taken into the row: the statement still shows it.
     saveFromPreview([this] {
-        retype(control<QLineEdit>(forms::Frm_Cari_Kart, "cxDBCurrencyEdit1"), QStringLiteral("300,25"));
+        retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBCurrencyEdit1"),
+               QStringLiteral("300,25"));
     });
 
     ASSERT_EQ(files.asked().size(), 1u);

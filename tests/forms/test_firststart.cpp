@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "openwindow.h"
 
 #include "app/startup.h"
 #include "core/inifile.h"
@@ -90,9 +91,10 @@ protected:
     // Closes the main window once the message loop runs, noting that it was there.
     void closeMainWindowLater() {
         QTimer::singleShot(0, [this] {
-            mainWindowShown = forms::FRMANAFORM && forms::FRMANAFORM->isVisible();
-            if (forms::FRMANAFORM)
-                forms::FRMANAFORM->close();
+            mainWindowShown =
+                openWindow<forms::TFRMANAFORM>() && openWindow<forms::TFRMANAFORM>()->isVisible();
+            if (openWindow<forms::TFRMANAFORM>())
+                openWindow<forms::TFRMANAFORM>()->close();
         });
     }
     QString userSettings() const { return dir.filePath(QStringLiteral("config/belvortakip/Db_Ayar.ini")); }
@@ -189,7 +191,7 @@ TEST_F(FirstStartTest, CancelledTheSignInNamesThePlacesLooked) {
         child<QPushButton>(dialog, "cancelButton")->click();
     });
     EXPECT_EQ(app::run(installed), 0);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     ASSERT_EQ(boxes.asked().size(), 1u);
     const QString text = boxes.asked()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Veri tabanı klasörü ayarlanmamış"))) << text.toStdString();

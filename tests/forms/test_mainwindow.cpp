@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "openwindow.h"
 
 #include "companyfolder.h"
 #include "core/formats.h"
@@ -24,12 +25,12 @@ class MainWindowTest : public WindowTest {
 protected:
     void showMainWindow() {
         connectCompanyA();
-        forms::ShowMainWindow(appDir());
-        ASSERT_NE(forms::FRMANAFORM, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(forms::FRMANAFORM));
+        forms::ShowMainWindow(appDir(), modules);
+        ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(openWindow<forms::TFRMANAFORM>()));
     }
     QToolButton* barButton(const char* name) const {
-        auto* found = forms::FRMANAFORM->findChild<QToolButton*>(QLatin1String(name));
+        auto* found = openWindow<forms::TFRMANAFORM>()->findChild<QToolButton*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -63,11 +64,12 @@ protected:
 
 TEST_F(MainWindowTest, CoversExactlyTheWorkAreaAndCannotBeResized) {
     showMainWindow();
-    EXPECT_EQ(forms::FRMANAFORM->frameGeometry(), workArea);
-    EXPECT_EQ(forms::FRMANAFORM->minimumSize(), forms::FRMANAFORM->maximumSize());
-    EXPECT_EQ(forms::FRMANAFORM->windowTitle(),
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>()->frameGeometry(), workArea);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>()->minimumSize(),
+              openWindow<forms::TFRMANAFORM>()->maximumSize());
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>()->windowTitle(),
               QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
-    const Qt::WindowFlags flags = forms::FRMANAFORM->windowFlags();
+    const Qt::WindowFlags flags = openWindow<forms::TFRMANAFORM>()->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
@@ -79,7 +81,7 @@ TEST_F(MainWindowTest, SwitchesCapsLockOnOnlyWhenItIsOff) {
         showMainWindow();
         EXPECT_TRUE(capsLock);
         EXPECT_EQ(capsLockSwitches, initially ? 0 : 1);
-        delete forms::FRMANAFORM;
+        delete openWindow<forms::TFRMANAFORM>();
     }
 }
 
@@ -116,7 +118,8 @@ TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
         entries << action->text();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Kullanıcılar"), QStringLiteral("Şirketim")}));
 
-    const auto* pages = forms::FRMANAFORM->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    const auto* pages =
+        openWindow<forms::TFRMANAFORM>()->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("cxTabSheet1"));
@@ -125,7 +128,8 @@ TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
 
 TEST_F(MainWindowTest, TheBarButtonsSwitchThePagesAndEscapeLeavesNothing) {
     showMainWindow();
-    const auto* pages = forms::FRMANAFORM->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    const auto* pages =
+        openWindow<forms::TFRMANAFORM>()->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
     ASSERT_NE(pages, nullptr);
     const std::pair<const char*, const char*> buttons[] = {
         {"btnListe", "Liste"}, {"btnBugun", "Bugün"}, {"btnYaslandirma", "Yaşlandırma"}};
@@ -150,7 +154,8 @@ TEST_F(MainWindowTest, TheBarButtonsSwitchThePagesAndEscapeLeavesNothing) {
         EXPECT_TRUE(barButton(order[i])->isChecked());
         EXPECT_FALSE(pages->tabBar()->isVisible());
         QTest::keyClick(pages->currentWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(forms::FRMANAFORM && forms::FRMANAFORM->isVisible()) << sheets[i];
+        EXPECT_TRUE(openWindow<forms::TFRMANAFORM>() && openWindow<forms::TFRMANAFORM>()->isVisible())
+            << sheets[i];
         EXPECT_TRUE(boxes.asked().empty());
     }
 }
@@ -194,22 +199,22 @@ TEST_F(MainWindowTest, ExitAskedAndAnsweredNoKeepsWindowAndConnection) {
               (platform::MessageBoxRequest{QStringLiteral("Programdan çıkmak istiyor musunuz?"),
                                            QStringLiteral("Uyarı"), QMessageBox::Information,
                                            QMessageBox::Yes | QMessageBox::No}));
-    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(openWindow<forms::TFRMANAFORM>()->isVisible());
     EXPECT_TRUE(modules.company->Database.connected());
 }
 
 TEST_F(MainWindowTest, ExitAnsweredYesCommitsClosesTheDatabaseAndTheWindow) {
     showMainWindow();
     // List work that nothing has committed yet.
-    data::Frm_DataModule->Tbl_Genel.setSql(
+    modules.company->Tbl_Genel.setSql(
         {QStringLiteral("INSERT INTO BELVOR (ID, KODU) VALUES (GEN_ID(GEN_BELVOR_ID, 1), 'K1')")});
-    data::Frm_DataModule->Tbl_Genel.execute();
+    modules.company->Tbl_Genel.execute();
 
     boxes.setNextAnswer(QMessageBox::Yes);
     barButton("dxBarLargeButton1")->click();
     EXPECT_FALSE(modules.company->Database.connected());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 1);
 }
 
@@ -217,7 +222,7 @@ TEST_F(MainWindowTest, ExitWritesAListEditLeftOnItsRowOrStopsWhenItCannot) {
     exec(companyA, QStringLiteral("INSERT INTO BELVOR (ID, KODU, DURUMU, VADE)"
                                   " VALUES (GEN_ID(GEN_BELVOR_ID, 1), 'K1', 1, CURRENT_DATE - 1)"));
     showMainWindow();
-    db::DataSet& list = data::Frm_DataModule->Tbl_Cari_Liste;
+    db::DataSet& list = modules.company->Tbl_Cari_Liste;
     ASSERT_EQ(list.recordCount(), 1);
     list.setValue(QStringLiteral("KULLANICI"), QStringLiteral("Veli Can"));
 
@@ -234,7 +239,7 @@ TEST_F(MainWindowTest, ExitWritesAListEditLeftOnItsRowOrStopsWhenItCannot) {
     EXPECT_EQ(boxes.asked()[1].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.asked()[1].text.contains(QStringLiteral("update conflicts with concurrent update")))
         << boxes.asked()[1].text.toStdString();
-    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(openWindow<forms::TFRMANAFORM>()->isVisible());
     EXPECT_TRUE(modules.company->Database.connected());
     EXPECT_EQ(list.text(QStringLiteral("KULLANICI")), QStringLiteral("Veli Can"));
 
@@ -244,7 +249,7 @@ TEST_F(MainWindowTest, ExitWritesAListEditLeftOnItsRowOrStopsWhenItCannot) {
     EXPECT_EQ(boxes.asked().size(), 3u);
     EXPECT_FALSE(modules.company->Database.connected());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT KULLANICI FROM BELVOR")).toString(),
               QStringLiteral("Veli Can"));
 }
@@ -268,7 +273,7 @@ TEST_F(MainWindowTest, AboutWindowShowsTheProductAndClosesWithEscapeOrKapat) {
     });
     EXPECT_EQ(second.texts, first.texts);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(openWindow<forms::TFRMANAFORM>()->isVisible());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "openwindow.h"
 #include "signin.h"
 
 #include "core/settings.h"
@@ -37,20 +38,20 @@ protected:
         show();
         fill(QStringLiteral("A"), QStringLiteral("ali"), kAliPassword);
         okButton()->click();
-        ASSERT_NE(forms::FRMANAFORM, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(forms::FRMANAFORM));
+        ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(openWindow<forms::TFRMANAFORM>()));
     }
     // Closes the main window as its close box does; true when it went away.
     bool closeMainWindow() {
-        forms::FRMANAFORM->close();
+        openWindow<forms::TFRMANAFORM>()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return forms::FRMANAFORM == nullptr;
+        return openWindow<forms::TFRMANAFORM>() == nullptr;
     }
     void reopen() {
-        forms::ShowMainWindow(appDir());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(forms::FRMANAFORM));
+        forms::ShowMainWindow(appDir(), modules);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(openWindow<forms::TFRMANAFORM>()));
     }
-    widgets::GridView& view() const { return forms::FRMANAFORM->listPage()->listView(); }
+    widgets::GridView& view() const { return openWindow<forms::TFRMANAFORM>()->listPage()->listView(); }
     int column(const char* name) const { return view().columnIndex(QLatin1String(name)); }
     QStringList codes() const {
         QStringList out;
@@ -71,7 +72,8 @@ TEST_F(MainWindowListTest, SignInShowsActiveReceivablesDueByTodayEarliestFirst) 
     signIn();
     EXPECT_EQ(codes(),
               (QStringList{QStringLiteral("GECEN_AY"), QStringLiteral("DUN"), QStringLiteral("BUGUN")}));
-    EXPECT_EQ(forms::FRMANAFORM->listPage()->parentWidget()->objectName(), QStringLiteral("cxTabSheet1"));
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>()->listPage()->parentWidget()->objectName(),
+              QStringLiteral("cxTabSheet1"));
 }
 
 TEST_F(MainWindowListTest, TheLayoutOutlivesTheWindowButTheFilterDoesNot) {
@@ -112,7 +114,7 @@ TEST_F(MainWindowListTest, ALayoutFileThatCannotBeWrittenStopsTheClosing) {
     EXPECT_FALSE(closeMainWindow());
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
-    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    EXPECT_TRUE(openWindow<forms::TFRMANAFORM>()->isVisible());
 }
 
 } // namespace

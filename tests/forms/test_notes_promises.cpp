@@ -19,30 +19,30 @@
 
 namespace {
 
-using forms::Frm_Cari_Kart;
-
 TEST_F(CardTest, ANoteAddedThenCancelledIsGone) {
     exec(companyA,
          QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, KULLANICI, KAYIT_TARIH)"
                         " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, 'Eski', ?)"),
          {first, QDateTime(QDate(2024, 1, 2), QTime(10, 0))});
     selectInList(first);
-    modal(
-        [this] { forms::openReceivable(appDir()); },
-        [&] {
-            EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed2")->text(), QStringLiteral("Yılmaz Ticaret"));
-            addNote(QStringLiteral("bir\niki"), QStringLiteral("KONTROL"));
-            widgets::GridView& notes = card().notesPage().view();
-            const int user = notes.columnIndex(QStringLiteral("cxGridDBBandedTableView1KULLANICI"));
-            ASSERT_EQ(notes.rowCount(), 2);
-            EXPECT_EQ(notes.cellText(0, user), kUser) << "the new note stands first";
-            EXPECT_EQ(notes.cellText(1, user), QStringLiteral("Eski"));
-            EXPECT_EQ(notes.currentRow(), 0);
-            EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit16")->text(), QStringLiteral("KONTROL"))
-                << "the card row was re-read with its follow-up summary";
-            EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 2);
-            click(cancelButton());
-        });
+    modal([this] { forms::openReceivable(appDir(), modules); },
+          [&] {
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2")->text(),
+                        QStringLiteral("Yılmaz Ticaret"));
+              addNote(QStringLiteral("bir\niki"), QStringLiteral("KONTROL"));
+              widgets::GridView& notes = card().notesPage().view();
+              const int user = notes.columnIndex(QStringLiteral("cxGridDBBandedTableView1KULLANICI"));
+              ASSERT_EQ(notes.rowCount(), 2);
+              EXPECT_EQ(notes.cellText(0, user), kUser) << "the new note stands first";
+              EXPECT_EQ(notes.cellText(1, user), QStringLiteral("Eski"));
+              EXPECT_EQ(notes.currentRow(), 0);
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBTextEdit16")->text(),
+                        QStringLiteral("KONTROL"))
+                  << "the card row was re-read with its follow-up summary";
+              EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(),
+                        2);
+              click(cancelButton());
+          });
     EXPECT_EQ(committed(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 1);
     EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1", first)).toInt(), 1);
     EXPECT_EQ(dm().Tbl_Cari_Liste.value(QStringLiteral("ID")).toInt(), first)
@@ -51,10 +51,10 @@ TEST_F(CardTest, ANoteAddedThenCancelledIsGone) {
 
 TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               const QDateTime before = forms::nowToTheSecond();
-              modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
+              modal([] { click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton1")); },
                     [&] {
                         QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
                         EXPECT_EQ(note->windowTitle(), QStringLiteral("Görüşme Notları"));
@@ -105,10 +105,10 @@ TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
         const int id = addReceivable(QStringLiteral("Geçici Ltd"));
         selectInList(id);
         boxes.clear();
-        modal([this] { forms::openReceivable(appDir()); },
+        modal([this] { forms::openReceivable(appDir(), modules); },
               [&] {
                   int noteId = 0;
-                  modal([] { click(control<QPushButton>(Frm_Cari_Kart, "cxButton1")); },
+                  modal([] { click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton1")); },
                         [&] {
                             QWidget* note = openWindow<forms::TFrm_Hatirlatma_Kart>();
                             EXPECT_EQ(control<QPushButton>(note, "cxButton9")->accessibleName(),
@@ -124,7 +124,8 @@ TEST_F(CardTest, TheNoteCardIsLeftWithoutItsNoteByCancelOrEscape) {
                             c.leave(note);
                         });
                   EXPECT_EQ(openWindow<forms::TFrm_Hatirlatma_Kart>(), nullptr);
-                  EXPECT_TRUE(Frm_Cari_Kart->isVisible()) << "back on the receivable card";
+                  EXPECT_TRUE(openWindow<forms::TFrm_Cari_Kart>()->isVisible())
+                      << "back on the receivable card";
                   EXPECT_EQ(inCard(sql("SELECT COUNT(*) FROM HATIRLATMA WHERE ID = %1", noteId)).toInt(), 0);
                   EXPECT_EQ(card().notesPage().view().rowCount(), 0);
                   click(cancelButton());
@@ -142,7 +143,7 @@ TEST_F(CardTest, ASavedNoteLeftByEscapeStaysAsItWas) {
                         " VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, 'ilk hali', 'Eski', ?)"),
          {first, QDateTime(QDate(2024, 1, 2), QTime(10, 0))});
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               modal([] { clickButton(card().notesPage().view(), 0, "grd_edit"); },
                     [&] {
@@ -161,10 +162,10 @@ TEST_F(CardTest, ASavedNoteLeftByEscapeStaysAsItWas) {
 
 TEST_F(CardTest, APromiseIsWrittenBareThenAtEveryChangedCell) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               pages()->setCurrentIndex(1);
-              click(control<QPushButton>(Frm_Cari_Kart, "cxButton2"));
+              click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton2"));
               widgets::GridView& promises = card().promisesPage().view();
               const int id = dm().Tbl_Odeme.value(QStringLiteral("ID")).toInt();
               auto* amount = qobject_cast<widgets::AmountEdit*>(QApplication::focusWidget());
@@ -188,14 +189,14 @@ TEST_F(CardTest, APromiseIsWrittenBareThenAtEveryChangedCell) {
                         promises.columnIndex(QStringLiteral("cxGridDBBandedTableView2Column2")))
                   << "Enter moved on to the date cell";
               EXPECT_EQ(inCard(row), QStringLiteral("%1|750.50|-|Ali Veli").arg(first));
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBCurrencyEdit2")->text(),
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBCurrencyEdit2")->text(),
                         QStringLiteral("750,50 "));
 
               type(QApplication::focusWidget(), QStringLiteral("03022025"));
               press(Qt::Key_Return);
               QCoreApplication::processEvents();
               EXPECT_EQ(inCard(row), QStringLiteral("%1|750.50|2025-02-03|Ali Veli").arg(first));
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "cxDBTextEdit17")->text(),
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBTextEdit17")->text(),
                         QStringLiteral("03.02.2025"));
               EXPECT_TRUE(committed(sql("SELECT ID FROM ODEME_SOZU WHERE ID = %1", id)).isNull());
 
@@ -215,10 +216,10 @@ TEST_F(CardTest, APromiseIsWrittenBareThenAtEveryChangedCell) {
 
 TEST_F(CardTest, APromiseLeftWithoutEntryIsSavedWithItsStamp) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               pages()->setCurrentIndex(1);
-              click(control<QPushButton>(Frm_Cari_Kart, "cxButton2"));
+              click(control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton2"));
               click(saveButton());
           });
     EXPECT_EQ(committed(sql("SELECT KULLANICI || '|' || COALESCE(ODEME_TUTAR, 0) FROM ODEME_SOZU"
@@ -248,7 +249,7 @@ TEST_F(CardTest, DeletingAsksAndOnlyYesDeletesUntilKaydet) {
                                   .arg(first);
         boxes.clear();
         selectInList(first);
-        modal([this] { forms::openReceivable(appDir()); },
+        modal([this] { forms::openReceivable(appDir(), modules); },
               [&] {
                   pages()->setCurrentIndex(c.page);
                   widgets::GridView& view =
@@ -281,7 +282,7 @@ TEST_F(CardTest, ANoteShowsItsFirstTenLinesUnderItsRow) {
              "INSERT INTO HATIRLATMA (ID, BELVOR_ID, NOTLAR) VALUES (GEN_ID(GEN_HATIRLATMA_ID, 1), ?, ?)"),
          {first, lines.join(u'\n')});
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               EXPECT_EQ(card().notesPage().view().previewLines(0), lines.mid(0, 10));
               click(cancelButton());
@@ -292,13 +293,13 @@ TEST_F(CardTest, ANoteShowsItsFirstTenLinesUnderItsRow) {
 
 TEST_F(CardTest, ADoubleClickOnOdemeSozuEkleAddsOnePromise) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
               pages()->setCurrentIndex(1);
               const QString count = QStringLiteral("SELECT COUNT(*) FROM ODEME_SOZU");
               const int before = inCard(count).toInt();
               // As the window system delivers it: a click, then the double-click press and release.
-              QPushButton* add = control<QPushButton>(Frm_Cari_Kart, "cxButton2");
+              QPushButton* add = control<QPushButton>(openWindow<forms::TFrm_Cari_Kart>(), "cxButton2");
               click(add);
               QTest::mouseDClick(add, Qt::LeftButton);
               QTest::mouseRelease(add, Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "cardfixture.h"
+#include "openwindow.h"
 
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/listpage.h"
@@ -10,14 +11,12 @@
 
 namespace {
 
-using forms::Frm_Cari_Kart;
-
 // The list page's commands open the card and re-read the list when it closes.
 class ListCommandTest : public CardTest {
 protected:
     void SetUp() override {
         CardTest::SetUp();
-        page = std::make_unique<forms::ListPage>(appDir());
+        page = std::make_unique<forms::ListPage>(appDir(), modules);
         page->resize(1000, 600);
         page->show();
         page->activateWindow();
@@ -47,7 +46,7 @@ TEST_F(ListCommandTest, DuzenleOpensTheRowAndTheListStaysOnItWhileItMeetsTheFilt
     modal([&] { clickButton(page->listView(), rowOf(second), "GRD_DEGISTIR"); },
           [&] {
               EXPECT_EQ(dm().Tbl_Cari_Kart.selectSql().last(), QStringLiteral("where  BELVOR.ID = :ID"));
-              auto* name = control<QLineEdit>(Frm_Cari_Kart, "ed2");
+              auto* name = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2");
               EXPECT_EQ(name->text(), QStringLiteral("Demir Ltd"));
               retype(name, QStringLiteral("Demir Ltd Şti"));
               click(saveButton());
@@ -65,8 +64,10 @@ TEST_F(ListCommandTest, DuzenleOpensTheRowAndTheListStaysOnItWhileItMeetsTheFilt
             QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, cell);
         },
         [&] {
-            EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed2")->text(), QStringLiteral("Demir Ltd Şti"));
-            choose(control<QComboBox>(Frm_Cari_Kart, "cxDBImageComboBox2"), QStringLiteral("Kapandı"));
+            EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2")->text(),
+                      QStringLiteral("Demir Ltd Şti"));
+            choose(control<QComboBox>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBImageComboBox2"),
+                   QStringLiteral("Kapandı"));
             click(saveButton());
         });
     EXPECT_EQ(listed(), QList<int>{first});
@@ -80,10 +81,12 @@ TEST_F(ListCommandTest, MusteriEkleShowsTheNewReceivableOnlyOnceSaved) {
           [&] {
               id = dm().Tbl_Cari_Kart.value(QStringLiteral("ID")).toInt();
               EXPECT_EQ(dm().Tbl_Cari_Kart.selectSql().size(), 4);
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Yeni Müşteri"));
-              retype(control<QLineEdit>(Frm_Cari_Kart, "cxDBDateEdit3"),
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Yeni Müşteri"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBDateEdit3"),
                      QDate::currentDate().addDays(-2).toString(QStringLiteral("ddMMyyyy")));
-              choose(control<QComboBox>(Frm_Cari_Kart, "cxDBImageComboBox2"), QStringLiteral("Aktif"));
+              choose(control<QComboBox>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBImageComboBox2"),
+                     QStringLiteral("Aktif"));
               EXPECT_FALSE(listed().contains(id));
               click(saveButton());
           });

@@ -1,6 +1,7 @@
 // The program over a Firebird server the test starts: the folder in Db_Ayar.ini
 // is written "127.0.0.1/<port>:/path".
 #include "cardfixture.h"
+#include "openwindow.h"
 #include "signin.h"
 
 #include "companyfolder.h"
@@ -11,8 +12,6 @@
 #include "forms/mainwindow/anaform.h"
 
 namespace {
-
-using forms::Frm_Cari_Kart;
 
 const QString kProtocol = QStringLiteral(
     "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
@@ -39,7 +38,7 @@ TEST_F(ServerSignInTest, SignsInToACompanyMadeOnTheServer) {
     okButton()->click();
     for (const platform::MessageBoxRequest& box : boxes.asked())
         ADD_FAILURE() << box.text.toStdString();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), onServer.companyDatabase(QStringLiteral("S")));
     EXPECT_EQ(readScalar(modules.company->Database, kProtocol), QStringLiteral("TCPv4"));
     EXPECT_EQ(readScalar(modules.firma->IBDatabase, kProtocol), QStringLiteral("TCPv4"));
@@ -62,12 +61,13 @@ TEST_F(ServerCardTest, TheListReadsAndKaydetWritesThroughTheServer) {
     EXPECT_EQ(list.text(QStringLiteral("ADI_UNVANI")), QStringLiteral("Yılmaz Ticaret"));
     selectInList(second);
     EXPECT_EQ(list.text(QStringLiteral("ADI_UNVANI")), QStringLiteral("Demir Ltd"));
-    modal([this] { forms::openReceivable(appDir()); },
+    modal([this] { forms::openReceivable(appDir(), modules); },
           [&] {
-              retype(control<QLineEdit>(Frm_Cari_Kart, "ed2"), QStringLiteral("Demir Şirketi"));
+              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
+                     QStringLiteral("Demir Şirketi"));
               click(saveButton());
           });
-    EXPECT_EQ(Frm_Cari_Kart, nullptr);
+    EXPECT_EQ(openWindow<forms::TFrm_Cari_Kart>(), nullptr);
     EXPECT_EQ(committed(sql("SELECT ADI_UNVANI FROM BELVOR WHERE ID = %1", second)),
               QStringLiteral("Demir Şirketi"));
     EXPECT_EQ(list.text(QStringLiteral("ADI_UNVANI")), QStringLiteral("Demir Şirketi"));

@@ -1,3 +1,4 @@
+#include "openwindow.h"
 #include "signin.h"
 
 #include "companyfolder.h"
@@ -33,8 +34,6 @@ int mainWindows() {
 TEST_F(SignInTest, CreatingTheDialogMakesTheDataModulesAndSwitchesTextsToTurkish) {
     dialog = std::make_unique<forms::TFrm_Giris>(appDir(), modules);
     ASSERT_TRUE(modules.firma && modules.company);
-    EXPECT_EQ(data::Frm_DataModule_Firma, modules.firma.get());
-    EXPECT_EQ(data::Frm_DataModule, modules.company.get());
     // Nothing is connected before the dialog is shown.
     EXPECT_FALSE(modules.firma->IBDatabase.connected());
     EXPECT_FALSE(modules.company->Database.connected());
@@ -95,7 +94,7 @@ TEST_F(SignInTest, EachOfTwoCompaniesWithTheSameCodeCanBeOpened) {
     // The code alone names neither: the clerk is told which code to fix and where.
     fill(QStringLiteral("A"), QStringLiteral("ali"), kAliPassword);
     okButton()->click();
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     ASSERT_EQ(boxes.asked().size(), 1u);
     EXPECT_EQ(boxes.asked()[0],
               (platform::MessageBoxRequest{
@@ -108,18 +107,18 @@ TEST_F(SignInTest, EachOfTwoCompaniesWithTheSameCodeCanBeOpened) {
     rememberBox()->setChecked(true);
     companyBox()->setCurrentIndex(1);
     okButton()->click();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), companyB);
     EXPECT_EQ(core::readRememberedSignIn(appDir()).company, QStringLiteral("A (Firma B)"));
 
     // A new start with that remembered sign-in opens it again.
-    delete forms::FRMANAFORM;
+    delete openWindow<forms::TFRMANAFORM>();
     dialog.reset();
     modules.company.reset();
     modules.firma.reset();
     show();
     okButton()->click();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), companyB);
 }
 
@@ -175,7 +174,7 @@ TEST_F(SignInTest, UnknownCompanyOrEmptyBoxDoesNothingSilently) {
         fill(QString::fromUtf8(c.company), QString::fromUtf8(c.user), c.password);
         okButton()->click();
         EXPECT_TRUE(boxes.asked().empty()) << c.company << "/" << c.user;
-        EXPECT_EQ(forms::FRMANAFORM, nullptr);
+        EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_FALSE(QFile::exists(acilisPath()));
@@ -191,7 +190,7 @@ TEST_F(SignInTest, UnknownUserIsRefusedWithTheFocusOnTheUserBox) {
         EXPECT_EQ(boxes.asked()[0], kWrongUser);
         EXPECT_EQ(QApplication::focusWidget(), userBox());
     }
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
 }
 
 TEST_F(SignInTest, WrongPasswordIsRefusedWithTheFocusOnThePasswordBox) {
@@ -211,7 +210,7 @@ TEST_F(SignInTest, WrongPasswordIsRefusedWithTheFocusOnThePasswordBox) {
         EXPECT_EQ(QApplication::focusWidget(), passwordBox());
         EXPECT_EQ(passwordBox()->text(), password);
     }
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_FALSE(QFile::exists(acilisPath()));
 }
 
@@ -223,7 +222,7 @@ TEST_F(SignInTest, CompaniesAndUsersAddedWhileTheDialogIsOpenCanSignIn) {
     fill(QStringLiteral("C"), QStringLiteral("ayşe"), QStringLiteral("Yeni4"));
     okButton()->click();
     EXPECT_TRUE(boxes.asked().empty());
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), folder->companyDatabase(QStringLiteral("C")));
 }
 
@@ -238,7 +237,7 @@ TEST_F(SignInTest, OnlyTheFirstOfTwoUsersWithTheSameNameIsTried) {
     EXPECT_EQ(boxes.asked()[0], kWrongPassword);
     type(passwordBox(), kAliPassword);
     okButton()->click();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Ali Veli"));
 }
 
@@ -248,8 +247,8 @@ TEST_F(SignInTest, SignInWithoutRememberingWritesEmptyValues) {
     okButton()->click();
 
     EXPECT_TRUE(boxes.asked().empty());
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
-    EXPECT_TRUE(forms::FRMANAFORM->isVisible());
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
+    EXPECT_TRUE(openWindow<forms::TFRMANAFORM>()->isVisible());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(modules.company->Database.connected());
@@ -271,7 +270,7 @@ TEST_F(SignInTest, APlainPasswordIsStoredAsItsHashAtTheFirstSignIn) {
     show();
     fill(QStringLiteral("A"), QStringLiteral("veli"), kVeliPassword);
     okButton()->click();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
 
     const QString veli = storedOf("veli");
     EXPECT_TRUE(core::isPasswordHash(veli)) << "committed: " << veli.toStdString();
@@ -301,7 +300,7 @@ TEST_F(SignInTest, ADatabaseFolderWithTurkishLettersIsMadeAndOpened) {
     fill(QStringLiteral("Ç"), QStringLiteral("ışık"), kAliPassword);
     okButton()->click();
     EXPECT_TRUE(boxes.asked().empty());
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), there.companyDatabase(QStringLiteral("Ç")));
     EXPECT_TRUE(modules.company->Database.connected());
     EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")),
@@ -315,7 +314,7 @@ TEST_F(SignInTest, RememberedSignInWritesTheEncodedPassword) {
     okButton()->setFocus();
     press(Qt::Key_Return);
 
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), companyB);
     EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Şükrü Öz"));
     EXPECT_EQ(acilisBytes(), QByteArray("[ACILIS]\r\nANIMSA=True\r\nFIRMA=B\r\nKULLANICI=\xFE\xFCkr\xFC\r\n"
@@ -337,7 +336,7 @@ TEST_F(SignInTest, RememberedSignInIsRestoredAndOneEnterSignsIn) {
 
     press(Qt::Key_Return);
     EXPECT_TRUE(boxes.asked().empty());
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(mainWindows(), 1);
     EXPECT_FALSE(dialog->isVisible());
 }
@@ -361,7 +360,7 @@ TEST_F(SignInTest, OnlyExactlyTrueChecksTheBoxButTheTextsAreAlwaysRestored) {
         // A remembered company that is no longer in the catalogue does nothing.
         okButton()->click();
         EXPECT_TRUE(boxes.asked().empty());
-        EXPECT_EQ(forms::FRMANAFORM, nullptr);
+        EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
         dialog.reset();
         modules.firma.reset();
         modules.company.reset();
@@ -375,7 +374,7 @@ TEST_F(SignInTest, CancelEndsTheSignInWithoutWritingAnything) {
     cancelButton()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_FALSE(modules.company->Database.connected());
     EXPECT_FALSE(QFile::exists(acilisPath()));
 }
@@ -392,13 +391,13 @@ TEST_F(SignInTest, MissingCompanyDatabaseShowsTheErrorAndTheDialogStaysUsable) {
     EXPECT_EQ(boxes.asked()[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.asked()[0].text.contains(QFileInfo(companyA).completeBaseName()))
         << boxes.asked()[0].text.toStdString();
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_FALSE(QFile::exists(acilisPath()));
     EXPECT_TRUE(dialog->isVisible());
 
     type(companyBox(), QStringLiteral("B"));
     okButton()->click();
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_EQ(modules.company->Database.databaseName(), companyB);
 }
 
@@ -428,7 +427,7 @@ TEST_F(SignInTest, MissingSettingsFileShowsTheErrorAndCancelStillWorks) {
     EXPECT_TRUE(dialog->isVisible());
     cancelButton()->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
 }
 
 TEST_F(SignInTest, FailedWriteOfTheRememberedSignInMakesNoSecondMainWindow) {
@@ -442,15 +441,15 @@ TEST_F(SignInTest, FailedWriteOfTheRememberedSignInMakesNoSecondMainWindow) {
     EXPECT_EQ(boxes.asked()[0],
               (platform::MessageBoxRequest{QStringLiteral("Unable to write to ") + acilisPath(), kTitle,
                                            QMessageBox::Critical, QMessageBox::Ok}));
-    ASSERT_NE(forms::FRMANAFORM, nullptr);
-    const forms::TFRMANAFORM* first = forms::FRMANAFORM;
+    ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
+    const forms::TFRMANAFORM* first = openWindow<forms::TFRMANAFORM>();
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(dialog->isVisible());
 
     okButton()->click();
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_EQ(forms::FRMANAFORM, first);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), first);
     EXPECT_EQ(mainWindows(), 1);
 }
 

@@ -1,11 +1,14 @@
 #include "fixture.h"
+#include "openwindow.h"
 
 #include "app/startup.h"
+#include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "forms/mainwindow/anaform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -31,21 +34,27 @@ protected:
     template <typename T> static T* child(QWidget* parent, const char* name) {
         return parent->findChild<T*>(QLatin1String(name));
     }
+    // The connections to the catalogue besides the one that asks.
+    int catalogueConnections() const {
+        return scalar(core::catalogueDatabasePath(folderPath()),
+                      QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"
+                                     " AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"))
+            .toInt();
+    }
 };
 
 TEST_F(StartupTest, CancelledSignInEndsTheProgramWithoutAMainWindow) {
     bool modulesMade = false;
     onSignInDialog([&](forms::TFrm_Giris* dialog) {
-        modulesMade = data::Frm_DataModule_Firma && data::Frm_DataModule &&
-                      data::Frm_DataModule_Firma->IBDatabase.connected();
+        // The catalogue module is connected and has listed the companies.
+        modulesMade = catalogueConnections() == 1 && child<QComboBox>(dialog, "cxComboBox1")->count() == 2;
         child<QPushButton>(dialog, "cxButton2")->click();
     });
     EXPECT_EQ(app::run(appDir()), 0);
     EXPECT_TRUE(modulesMade);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     // The data modules lived until the end of the run.
-    EXPECT_EQ(data::Frm_DataModule_Firma, nullptr);
-    EXPECT_EQ(data::Frm_DataModule, nullptr);
+    EXPECT_EQ(catalogueConnections(), 0);
     EXPECT_TRUE(boxes.asked().empty());
 }
 
@@ -62,17 +71,18 @@ TEST_F(StartupTest, SignedInProgramRunsUntilTheMainWindowCloses) {
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w->isVisible())
                     shown << w;
-            mainWindowAlone = shown == QWidgetList{forms::FRMANAFORM};
+            mainWindowAlone = shown == QWidgetList{openWindow<forms::TFRMANAFORM>()};
             // Work on the list that nothing has committed yet.
-            data::Frm_DataModule->Tbl_Genel.setSql(
+            db::Query& work = openWindow<forms::TFRMANAFORM>()->modules().company->Tbl_Genel;
+            work.setSql(
                 {QStringLiteral("INSERT INTO BELVOR (ID, KODU) VALUES (GEN_ID(GEN_BELVOR_ID, 1), 'K1')")});
-            data::Frm_DataModule->Tbl_Genel.execute();
-            forms::FRMANAFORM->close();
+            work.execute();
+            openWindow<forms::TFRMANAFORM>()->close();
         });
     });
     EXPECT_EQ(app::run(appDir()), 0);
     EXPECT_TRUE(mainWindowAlone);
-    EXPECT_EQ(forms::FRMANAFORM, nullptr);
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
     EXPECT_TRUE(boxes.asked().empty());
     // Ending the program committed the open work.
     EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 1);

@@ -1,5 +1,6 @@
 #include "cardfixture.h"
 #include "listfixture.h"
+#include "openwindow.h"
 
 #include "data/aging.h"
 #include "data/datamodul_firma.h"
@@ -19,7 +20,6 @@
 namespace {
 
 using data::WorkSection;
-using forms::Frm_Cari_Kart;
 
 const QDate kToday = QDate::currentDate();
 
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(WorklistPageTest, EnterOpensTheCardAndANoteForLaterTakesTheRowOffTheSection) {
-    worklist = std::make_unique<forms::WorklistPage>(appDir(), dm());
+    worklist = std::make_unique<forms::WorklistPage>(appDir(), modules);
     showPage(worklist.get());
     widgets::GridView& toCall = worklist->sectionView(WorkSection::ToCall);
     ASSERT_EQ(names(toCall), texts({"Yılmaz Ticaret", "Demir Ltd", "Kaya Gıda"}));
@@ -82,7 +82,8 @@ TEST_F(WorklistPageTest, EnterOpensTheCardAndANoteForLaterTakesTheRowOffTheSecti
     const QString later = kToday.addDays(3).toString(QStringLiteral("ddMMyyyy"));
     modal([] { press(Qt::Key_Return); },
           [&] {
-              EXPECT_EQ(control<QLineEdit>(Frm_Cari_Kart, "ed2")->text(), QStringLiteral("Yılmaz Ticaret"));
+              EXPECT_EQ(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2")->text(),
+                        QStringLiteral("Yılmaz Ticaret"));
               addNote(QStringLiteral("yarın değil, üç gün sonra"), QStringLiteral("ARANACAK"), later);
               click(saveButton());
           });
@@ -101,7 +102,7 @@ TEST_F(WorklistPageTest, EnterOpensTheCardAndANoteForLaterTakesTheRowOffTheSecti
 }
 
 TEST_F(WorklistPageTest, AnotherDateReadsTheSectionsAsOfThatDay) {
-    worklist = std::make_unique<forms::WorklistPage>(appDir(), dm());
+    worklist = std::make_unique<forms::WorklistPage>(appDir(), modules);
     showPage(worklist.get());
     worklist->setDay(kToday.addDays(-2));
     EXPECT_EQ(names(worklist->sectionView(WorkSection::ToCall)), texts({"Yılmaz Ticaret"}));

@@ -124,20 +124,19 @@ int main(int argc, char** argv) {
         save(out + QStringLiteral("/signin.png"));
         child<QPushButton>(&signIn, "cxButton1")->click();
     }
-    if (!forms::FRMANAFORM || !QTest::qWaitForWindowExposed(forms::FRMANAFORM))
+    if (!openWindow<forms::TFRMANAFORM>() || !QTest::qWaitForWindowExposed(openWindow<forms::TFRMANAFORM>()))
         return 1;
     save(out + QStringLiteral("/list.png"));
-    widgets::GridView& list = forms::FRMANAFORM->listPage()->listView();
+    widgets::GridView& list = openWindow<forms::TFRMANAFORM>()->listPage()->listView();
     list.clickCaption(list.columnIndex(QStringLiteral("ADI_UNVANI")));
     save(out + QStringLiteral("/list-sorted.png"));
 
-    whileOpen([&] { forms::openReceivable(appDir); },
+    whileOpen([&] { forms::openReceivable(appDir, modules); },
               [&] {
                   save(out + QStringLiteral("/card.png"));
-                  QWidget* card = forms::Frm_Cari_Kart;
+                  QWidget* card = openWindow<forms::TFrm_Cari_Kart>();
                   // The statement as PDF, for its pages to be looked at as pictures.
-                  report::Statement statement =
-                      data::readStatement(*data::Frm_DataModule, *data::Frm_DataModule_Firma);
+                  report::Statement statement = data::readStatement(*modules.company, *modules.firma);
                   statement.printedAt = QDateTime::currentDateTime();
                   QFile pdf(out + QStringLiteral("/statement.pdf"));
                   if (pdf.open(QIODevice::WriteOnly))
@@ -154,7 +153,7 @@ int main(int argc, char** argv) {
                   child<QPushButton>(card, "cxButton8")->click();
               });
     // The import dialog and both definitions windows, each closed as a clerk closes it.
-    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
+    whileOpen([&] { child<QPushButton>(openWindow<forms::TFRMANAFORM>(), "cxButton3")->click(); },
               [&] {
                   save(out + QStringLiteral("/import.png"));
                   openWindow<forms::TFrm_Cari_Excel>()->reject();
@@ -170,7 +169,7 @@ int main(int argc, char** argv) {
         file.open(QIODevice::WriteOnly);
         io::formatOfFile(workbook)->write(rows, file, {});
     }
-    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton3")->click(); },
+    whileOpen([&] { child<QPushButton>(openWindow<forms::TFRMANAFORM>(), "cxButton3")->click(); },
               [&] {
                   QWidget* import = openWindow<forms::TFrm_Cari_Excel>();
                   child<QSpinBox>(import, "cxSpinEdit1")->setValue(1);
@@ -199,7 +198,7 @@ int main(int argc, char** argv) {
     earlier.open(QIODevice::WriteOnly);
     earlier.write(QByteArray(4096, 'x'));
     earlier.close();
-    whileOpen([&] { child<QPushButton>(forms::FRMANAFORM, "cxButton26")->click(); },
+    whileOpen([&] { child<QPushButton>(openWindow<forms::TFRMANAFORM>(), "cxButton26")->click(); },
               [&] {
                   auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
                   if (!files)
@@ -222,15 +221,16 @@ int main(int argc, char** argv) {
                   // As the clerk presses "Kaydet".
                   QMetaObject::invokeMethod(files, "accept");
               });
-    whileOpen([&] { forms::ShowCompanyDefinitions(appDir, forms::FRMANAFORM); },
-              [&] {
-                  save(out + QStringLiteral("/companies.png"));
-                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton2")->click();
-                  save(out + QStringLiteral("/company-details.png"));
-                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton6")->click();
-                  child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton4")->click();
-              });
-    whileOpen([&] { forms::ShowUserDefinitions(forms::FRMANAFORM); },
+    whileOpen(
+        [&] { forms::ShowCompanyDefinitions(appDir, *modules.firma, openWindow<forms::TFRMANAFORM>()); },
+        [&] {
+            save(out + QStringLiteral("/companies.png"));
+            child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton2")->click();
+            save(out + QStringLiteral("/company-details.png"));
+            child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton6")->click();
+            child<QPushButton>(openWindow<forms::TFrm_Firma_Tanimlari>(), "cxButton4")->click();
+        });
+    whileOpen([&] { forms::ShowUserDefinitions(*modules.firma, openWindow<forms::TFRMANAFORM>()); },
               [&] {
                   save(out + QStringLiteral("/users.png"));
                   child<QPushButton>(openWindow<forms::TFrm_Kullanici>(), "cxButton4")->click();
@@ -239,18 +239,18 @@ int main(int argc, char** argv) {
     // The bar's pages; the aging over 25 customers.
     executeCommitted(folder.companyDatabase(QStringLiteral("A")),
                      QStringLiteral("UPDATE BELVOR SET KODU = 'M-' || LPAD(MOD(ID, 25) + 1, 4, '0')"));
-    child<QToolButton>(forms::FRMANAFORM, "btnBugun")->click();
+    child<QToolButton>(openWindow<forms::TFRMANAFORM>(), "btnBugun")->click();
     save(out + QStringLiteral("/worklist.png"));
-    child<QToolButton>(forms::FRMANAFORM, "btnYaslandirma")->click();
+    child<QToolButton>(openWindow<forms::TFRMANAFORM>(), "btnYaslandirma")->click();
     save(out + QStringLiteral("/aging.png"));
-    whileOpen([&] { forms::FRMANAFORM->agingPage()->preview(); },
+    whileOpen([&] { openWindow<forms::TFRMANAFORM>()->agingPage()->preview(); },
               [&] {
                   save(out + QStringLiteral("/aging-preview.png"));
                   QApplication::activeModalWidget()->close();
               });
     QFile agingPdf(out + QStringLiteral("/aging.pdf"));
     if (agingPdf.open(QIODevice::WriteOnly))
-        report::writeAgingPdf(forms::FRMANAFORM->agingPage()->shownReport(), agingPdf);
-    delete forms::FRMANAFORM;
+        report::writeAgingPdf(openWindow<forms::TFRMANAFORM>()->agingPage()->shownReport(), agingPdf);
+    delete openWindow<forms::TFRMANAFORM>();
     return 0;
 }

@@ -19,13 +19,14 @@ const QString kCodeRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
 
 } // namespace
 
-TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent)
+TFrm_Firma_Tanimlari::TFrm_Firma_Tanimlari(const QString& appDir, data::TFrm_DataModule_Firma& catalogue,
+                                           QWidget* parent)
     : DefinitionsWindow({"Frm_Firma_Tanimlari", QStringLiteral("Şirket Bilgisi"),
                          QStringLiteral("Şirket Listesi"), QStringLiteral("Şirket Tanımları"),
                          widgets::rowPicture(widgets::RowPicture::Company),
                          QGuiApplication::palette().color(QPalette::Button), 110},
-                        data::Frm_DataModule_Firma->Tbl_Firma_Tanim, parent),
-      appDir_(appDir) {
+                        catalogue.Tbl_Firma_Tanim, parent),
+      appDir_(appDir), catalogue_(catalogue) {
     addListColumn("cxGrid1DBTableView1Column1", QStringLiteral("Firma Kodu"), QStringLiteral("FIRMA_KODU"),
                   87);
     addListColumn("cxGrid1DBTableView1Column2", QStringLiteral("Firma Ünvanı"), QStringLiteral("UNVANI"),
@@ -99,7 +100,7 @@ void TFrm_Firma_Tanimlari::saveClicked() {
         return;
     }
     // The sign-in finds a company by its code: a second company with it could never be opened.
-    const QVariantList sameCode = data::Frm_DataModule_Firma->companiesWithCode(code);
+    const QVariantList sameCode = catalogue_.companiesWithCode(code);
     if (std::any_of(sameCode.begin(), sameCode.end(),
                     [&](const QVariant& id) { return id != firms.value(QStringLiteral("ID")); })) {
         inform(this, QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir "
@@ -125,8 +126,8 @@ void TFrm_Firma_Tanimlari::saveClicked() {
     showBrowsing();
 }
 
-void ShowCompanyDefinitions(const QString& appDir, QWidget* parent) {
-    TFrm_Firma_Tanimlari window(appDir, parent);
+void ShowCompanyDefinitions(const QString& appDir, data::TFrm_DataModule_Firma& catalogue, QWidget* parent) {
+    TFrm_Firma_Tanimlari window(appDir, catalogue, parent);
     window.exec();
 }
 

@@ -5,6 +5,10 @@
 
 #include <optional>
 
+namespace data {
+class TFrm_DataModule_Firma;
+}
+
 namespace forms {
 
 // "Şirket Bilgisi": the companies of the catalogue. A company added here gets
@@ -13,7 +17,8 @@ class TFrm_Firma_Tanimlari : public DefinitionsWindow {
     Q_OBJECT
 public:
     // appDir holds the settings that name the database folder.
-    explicit TFrm_Firma_Tanimlari(const QString& appDir, QWidget* parent = nullptr);
+    TFrm_Firma_Tanimlari(const QString& appDir, data::TFrm_DataModule_Firma& catalogue,
+                         QWidget* parent = nullptr);
 
     void addClicked();
     void changeClicked();
@@ -24,12 +29,13 @@ protected:
 
 private:
     QString appDir_;
+    data::TFrm_DataModule_Firma& catalogue_;
     std::optional<data::DatabaseFolder> folder_;
     QPushButton* addButton_;
     QPushButton* changeButton_;
 };
 
 // Opens the company definitions over `parent` and waits until they are closed.
-void ShowCompanyDefinitions(const QString& appDir, QWidget* parent);
+void ShowCompanyDefinitions(const QString& appDir, data::TFrm_DataModule_Firma& catalogue, QWidget* parent);
 
 } // namespace forms

@@ -18,12 +18,13 @@ const QString kNameRow = QStringLiteral("cxDBVerticalGrid1DBEditorRow1");
 
 } // namespace
 
-TFrm_Kullanici::TFrm_Kullanici(QWidget* parent)
+TFrm_Kullanici::TFrm_Kullanici(data::TFrm_DataModule_Firma& catalogue, QWidget* parent)
     : DefinitionsWindow({"Frm_Kullanici", QStringLiteral("Kullanıcı Bilgisi"),
                          QStringLiteral("Kullanıcı Listesi"), QStringLiteral("Kullanıcı Tanımları"),
                          widgets::rowPicture(widgets::RowPicture::User),
                          QGuiApplication::palette().color(QPalette::ToolTipBase), 106},
-                        data::Frm_DataModule_Firma->Tbl_Kullanici, parent) {
+                        catalogue.Tbl_Kullanici, parent),
+      catalogue_(catalogue) {
     addListColumn("cxGrid1DBTableView1Column1", QStringLiteral("Kullanıcı Adı"),
                   QStringLiteral("KULLANICI_ADI"), 206);
     addListColumn("cxGrid1DBTableView1Column2", QStringLiteral("Şifre"), QStringLiteral("SIFRE"), 135, true);
@@ -81,15 +82,14 @@ void TFrm_Kullanici::deleteClicked() {
     if (!askYesNo(this, QStringLiteral("\"%1\" kullanıcı kaydını silmek istiyor musunuz ?").arg(name),
                   QStringLiteral("Bilgi"), QMessageBox::Warning))
         return;
-    data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
-    if (users.value(QStringLiteral("ID")) == firma.currentUser.id() &&
+    if (users.value(QStringLiteral("ID")) == catalogue_.currentUser.id() &&
         !askYesNo(this,
                   QStringLiteral("Kendi kullanıcı kaydınızı siliyorsunuz. Silinirse \"%1\" adıyla bir daha "
                                  "giriş yapamayacaksınız. Yine de silinsin mi ?")
                       .arg(name),
                   QStringLiteral("Bilgi"), QMessageBox::Warning))
         return;
-    firma.deleteUser(users);
+    catalogue_.deleteUser(users);
 }
 
 void TFrm_Kullanici::saveClicked() {
@@ -108,8 +108,7 @@ void TFrm_Kullanici::saveClicked() {
     commitChanges();
     password_->clear();
     users.fullRefresh();
-    data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
-    firma.currentUser.reread(firma.Tbl_Kullanicilar);
+    catalogue_.currentUser.reread(catalogue_.Tbl_Kullanicilar);
     showBrowsing();
 }
 
@@ -126,8 +125,8 @@ void TFrm_Kullanici::closeClicked() {
     DefinitionsWindow::closeClicked();
 }
 
-void ShowUserDefinitions(QWidget* parent) {
-    TFrm_Kullanici window(parent);
+void ShowUserDefinitions(data::TFrm_DataModule_Firma& catalogue, QWidget* parent) {
+    TFrm_Kullanici window(catalogue, parent);
     window.exec();
 }
 

@@ -2,6 +2,10 @@
 
 #include "forms/common/definitionswindow.h"
 
+namespace data {
+class TFrm_DataModule_Firma;
+}
+
 namespace widgets {
 class TextEdit;
 }
@@ -13,7 +17,7 @@ namespace forms {
 class TFrm_Kullanici : public DefinitionsWindow {
     Q_OBJECT
 public:
-    explicit TFrm_Kullanici(QWidget* parent = nullptr);
+    explicit TFrm_Kullanici(data::TFrm_DataModule_Firma& catalogue, QWidget* parent = nullptr);
 
     void addClicked();
     void changeClicked();
@@ -25,6 +29,7 @@ protected:
     void closeClicked() override;
 
 private:
+    data::TFrm_DataModule_Firma& catalogue_;
     QPushButton* addButton_;
     QPushButton* changeButton_;
     QPushButton* deleteButton_;
@@ -32,6 +37,6 @@ private:
 };
 
 // Opens the user definitions over `parent` and waits until they are closed.
-void ShowUserDefinitions(QWidget* parent);
+void ShowUserDefinitions(data::TFrm_DataModule_Firma& catalogue, QWidget* parent);
 
 } // namespace forms

@@ -15,10 +15,10 @@ bool inputRefused(QWidget* window) {
     return typing && !typing->typedValue();
 }
 
-bool keepCardEdits(QWidget* card) {
+bool keepCardEdits(QWidget* card, data::TFrm_DataModule& company) {
     if (inputRefused(card) || !widgets::acceptPendingInput(card))
         return false;
-    data::Frm_DataModule->Tbl_Cari_Kart.postIfEditing();
+    company.Tbl_Cari_Kart.postIfEditing();
     return true;
 }
 

@@ -4,6 +4,10 @@
 
 class QPushButton;
 
+namespace data {
+class TFrm_DataModule;
+}
+
 namespace db {
 class DataSet;
 }
@@ -21,7 +25,7 @@ bool inputRefused(QWidget* window);
 // Before a note or promise command re-reads the card row, what was typed into
 // the card's fields goes into the row, so that nothing typed is lost; it stays
 // uncommitted until "Kaydet". False when a field refuses its input.
-bool keepCardEdits(QWidget* card);
+bool keepCardEdits(QWidget* card, data::TFrm_DataModule& company);
 
 // A card page: a strip with its add button at the top, the grid filling the rest.
 void layOutPage(QWidget* page, QPushButton* add, QWidget* grid);

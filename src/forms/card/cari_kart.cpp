@@ -23,20 +23,18 @@
 
 namespace forms {
 
-TFrm_Cari_Kart* Frm_Cari_Kart = nullptr;
-
-TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, Row row, QWidget* parent)
+TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, DataModules& modules, Row row, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), appDir_(std::move(appDir)),
-      row_(row) {
+      modules_(modules), row_(row) {
     setObjectName(QStringLiteral("Frm_Cari_Kart"));
     setWindowTitle(QStringLiteral("Müşteri Kartı"));
     resize(1116, 568);
 
     cxPageControl1 = new QTabWidget;
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    cxTabSheet1 = new NotesPage;
+    cxTabSheet1 = new NotesPage(modules_);
     cxTabSheet1->setObjectName(QStringLiteral("cxTabSheet1"));
-    cxTabSheet2 = new PromisesPage;
+    cxTabSheet2 = new PromisesPage(modules_);
     cxTabSheet2->setObjectName(QStringLiteral("cxTabSheet2"));
     cxPageControl1->addTab(cxTabSheet1, QStringLiteral("Görüşme Notları"));
     cxPageControl1->addTab(cxTabSheet2, QStringLiteral("Ödeme Sözleri"));
@@ -61,13 +59,13 @@ TFrm_Cari_Kart::TFrm_Cari_Kart(QString appDir, Row row, QWidget* parent)
 
     setTabOrder();
     enterAsTab_ = new widgets::EnterAsTab(this);
-    Frm_Cari_Kart = this;
+    modules_.card = this;
     platform::guarded([this] { FormCreate(); });
 }
 
 TFrm_Cari_Kart::~TFrm_Cari_Kart() {
-    if (Frm_Cari_Kart == this)
-        Frm_Cari_Kart = nullptr;
+    if (modules_.card == this)
+        modules_.card = nullptr;
 }
 
 QWidget* TFrm_Cari_Kart::buildButtonBar() {
@@ -129,7 +127,7 @@ void TFrm_Cari_Kart::statementClick() {
     // What was typed counts, but nothing is posted: the statement writes nothing.
     if (inputRefused(this) || !widgets::acceptPendingInput(this))
         return;
-    showStatement(this);
+    showStatement(this, modules_);
 }
 
 QString TFrm_Cari_Kart::layoutPath(const char* file) const {
@@ -174,7 +172,7 @@ void TFrm_Cari_Kart::FormShow() {
         });
     }
     cxPageControl1->setCurrentIndex(0);
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = company();
     dm.Tbl_Hatirlatma.open();
     dm.Tbl_Odeme.open();
 }
@@ -192,7 +190,7 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
     bt_kaydet->setFocus(Qt::OtherFocusReason);
     if (focusWidget() != bt_kaydet || !widgets::acceptPendingInput(this))
         return;
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = company();
     dm.saveCardWork();
     dm.Tbl_Cari_Kart.fullRefresh();
     if (dm.Tbl_Cari_Liste.isOpen()) {
@@ -203,7 +201,7 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
 }
 
 void TFrm_Cari_Kart::cxButton8Click() {
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = company();
     dm.undoCardWork();
     // An added row is gone now: a re-read would land on some other customer.
     if (row_ == Row::Existing)
@@ -221,7 +219,7 @@ void TFrm_Cari_Kart::FormClose() {
     // The card's work is committed or rolled back by now: its row is let go
     // first, and a layout that cannot be stored is shown without keeping the
     // card open over a row that nobody chose.
-    data::Frm_DataModule->Tbl_Cari_Kart.close();
+    company().Tbl_Cari_Kart.close();
     if (!platform::desktop().shiftDown()) {
         platform::guarded([this] {
             widgets::storeGridLayout(layoutPath("GListe"), {&cxTabSheet1->view()});

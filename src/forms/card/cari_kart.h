@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QDialog>
 #include <QMargins>
 #include <QRect>
@@ -35,7 +37,7 @@ public:
     enum class Row { Existing, Added };
 
     // appDir holds the settings folder "Ayarlar" with the grids' layout files.
-    explicit TFrm_Cari_Kart(QString appDir, Row row = Row::Existing, QWidget* parent = nullptr);
+    TFrm_Cari_Kart(QString appDir, DataModules& modules, Row row = Row::Existing, QWidget* parent = nullptr);
     ~TFrm_Cari_Kart() override;
 
     NotesPage& notesPage() const { return *cxTabSheet1; }
@@ -71,8 +73,10 @@ private:
     void setTabOrder();
     void fitToWorkArea();
     QString layoutPath(const char* file) const;
+    data::TFrm_DataModule& company() const { return *modules_.company; }
 
     QString appDir_;
+    DataModules& modules_;
     Row row_;
     QRect workArea_;
     QMargins fittedFrame_;
@@ -104,8 +108,5 @@ private:
     widgets::LookupComboBox* cxDBImageComboBox2;
     widgets::DateEdit* cxDBDateEdit2;
 };
-
-// The card while it exists.
-extern TFrm_Cari_Kart* Frm_Cari_Kart;
 
 } // namespace forms

@@ -16,26 +16,32 @@ namespace forms {
 
 namespace {
 
-template <class Editor> Editor* bound(Editor* editor, const char* name, const char* column) {
-    editor->setObjectName(QLatin1String(name));
-    editor->bind(data::Frm_DataModule->Tbl_Cari_Kart, QLatin1String(column));
-    return editor;
-}
+// Makes the card's editors, each named and bound to its column of the card's row.
+class Fields {
+public:
+    explicit Fields(db::DataSet& row) : row_(row) {}
 
-widgets::TextEdit* text(const char* name, const char* column) {
-    return bound(new widgets::TextEdit, name, column);
-}
+    template <class Editor> Editor* bound(Editor* editor, const char* name, const char* column) const {
+        editor->setObjectName(QLatin1String(name));
+        editor->bind(row_, QLatin1String(column));
+        return editor;
+    }
+    widgets::TextEdit* text(const char* name, const char* column) const {
+        return bound(new widgets::TextEdit, name, column);
+    }
+    widgets::DateEdit* date(const char* name, const char* column) const {
+        return bound(new widgets::DateEdit, name, column);
+    }
+    widgets::LookupComboBox* lookup(const char* name, const char* column,
+                                    const QList<widgets::LookupComboBox::Item>& items) const {
+        auto* combo = new widgets::LookupComboBox;
+        combo->setItems(items);
+        return bound(combo, name, column);
+    }
 
-widgets::DateEdit* date(const char* name, const char* column) {
-    return bound(new widgets::DateEdit, name, column);
-}
-
-widgets::LookupComboBox* lookup(const char* name, const char* column,
-                                const QList<widgets::LookupComboBox::Item>& items) {
-    auto* combo = new widgets::LookupComboBox;
-    combo->setItems(items);
-    return bound(combo, name, column);
-}
+private:
+    db::DataSet& row_;
+};
 
 // A group whose rows are a label and its field.
 class Group {
@@ -73,6 +79,7 @@ void paintRed(QLabel* label) {
 } // namespace
 
 QWidget* TFrm_Cari_Kart::buildLeftPanel() {
+    const Fields fields(company().Tbl_Cari_Kart);
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("Panel_Sol"));
     auto* groups = new QGridLayout;
@@ -82,7 +89,7 @@ QWidget* TFrm_Cari_Kart::buildLeftPanel() {
     groups->addWidget(buildDocumentGroup(), 1, 0);
     groups->addWidget(buildConversationGroup(), 1, 1);
 
-    cxDBMemo1 = bound(new widgets::MemoEdit, "cxDBMemo1", "NOTLAR");
+    cxDBMemo1 = fields.bound(new widgets::MemoEdit, "cxDBMemo1", "NOTLAR");
     cxDBMemo1->setWantTabs(true);
     // Reached by the mouse only: Tab and Enter belong to its text.
     cxDBMemo1->setFocusPolicy(Qt::ClickFocus);
@@ -100,15 +107,16 @@ QWidget* TFrm_Cari_Kart::buildLeftPanel() {
 }
 
 QGroupBox* TFrm_Cari_Kart::buildCustomerGroup() {
-    ed2 = text("ed2", "ADI_UNVANI");
-    ed1 = text("ed1", "KODU");
-    cxDBTextEdit1 = text("cxDBTextEdit1", "SEHIR");
-    cxDBImageComboBox1 = lookup("cxDBImageComboBox1", "SSK_DURUMU",
-                                {{QStringLiteral("Evet"), QStringLiteral("True")},
-                                 {QStringLiteral("Hayır"), QStringLiteral("False")}});
-    ed3 = text("ed3", "CEP_TEL");
-    cxDBTextEdit2 = text("cxDBTextEdit2", "IS_TEL");
-    cxDBTextEdit3 = text("cxDBTextEdit3", "TELEFON");
+    const Fields fields(company().Tbl_Cari_Kart);
+    ed2 = fields.text("ed2", "ADI_UNVANI");
+    ed1 = fields.text("ed1", "KODU");
+    cxDBTextEdit1 = fields.text("cxDBTextEdit1", "SEHIR");
+    cxDBImageComboBox1 = fields.lookup("cxDBImageComboBox1", "SSK_DURUMU",
+                                       {{QStringLiteral("Evet"), QStringLiteral("True")},
+                                        {QStringLiteral("Hayır"), QStringLiteral("False")}});
+    ed3 = fields.text("ed3", "CEP_TEL");
+    cxDBTextEdit2 = fields.text("cxDBTextEdit2", "IS_TEL");
+    cxDBTextEdit3 = fields.text("cxDBTextEdit3", "TELEFON");
     Group group(QStringLiteral(" Müşteri Bilgileri "), 292);
     paintRed(group.add(QStringLiteral("Adı/Ünvanı :"), ed2));
     group.add(QStringLiteral("Müşteri Kodu :"), ed1);
@@ -121,12 +129,13 @@ QGroupBox* TFrm_Cari_Kart::buildCustomerGroup() {
 }
 
 QGroupBox* TFrm_Cari_Kart::buildRelativesGroup() {
-    cxDBTextEdit6 = text("cxDBTextEdit6", "YAKIN1");
-    cxDBTextEdit5 = text("cxDBTextEdit5", "YAKIN1_TEL");
-    cxDBTextEdit7 = text("cxDBTextEdit7", "YAKIN2");
-    cxDBTextEdit4 = text("cxDBTextEdit4", "YAKIN2_TEL");
-    cxDBTextEdit9 = text("cxDBTextEdit9", "YAKIN3");
-    cxDBTextEdit8 = text("cxDBTextEdit8", "YAKIN3_TEL");
+    const Fields fields(company().Tbl_Cari_Kart);
+    cxDBTextEdit6 = fields.text("cxDBTextEdit6", "YAKIN1");
+    cxDBTextEdit5 = fields.text("cxDBTextEdit5", "YAKIN1_TEL");
+    cxDBTextEdit7 = fields.text("cxDBTextEdit7", "YAKIN2");
+    cxDBTextEdit4 = fields.text("cxDBTextEdit4", "YAKIN2_TEL");
+    cxDBTextEdit9 = fields.text("cxDBTextEdit9", "YAKIN3");
+    cxDBTextEdit8 = fields.text("cxDBTextEdit8", "YAKIN3_TEL");
     const std::pair<widgets::TextEdit*, widgets::TextEdit*> blocks[] = {
         {cxDBTextEdit6, cxDBTextEdit5}, {cxDBTextEdit7, cxDBTextEdit4}, {cxDBTextEdit9, cxDBTextEdit8}};
     Group group(QStringLiteral(" Yakınları "), 240);
@@ -148,15 +157,16 @@ QGroupBox* TFrm_Cari_Kart::buildRelativesGroup() {
 }
 
 QGroupBox* TFrm_Cari_Kart::buildDocumentGroup() {
-    cxDBTextEdit12 = text("cxDBTextEdit12", "EVRAK_NO");
-    cxDBDateEdit1 = date("cxDBDateEdit1", "EVRAK_TARIHI");
-    cxDBTextEdit10 = text("cxDBTextEdit10", "EVRAK_TURU");
-    cxDBCurrencyEdit1 = bound(new widgets::AmountEdit, "cxDBCurrencyEdit1", "TUTAR");
-    cxDBDateEdit3 = date("cxDBDateEdit3", "VADE");
-    cxDBTextEdit11 = text("cxDBTextEdit11", "GRUP");
-    cxDBImageComboBox2 = lookup("cxDBImageComboBox2", "DURUMU",
-                                {{QStringLiteral("Aktif"), 1}, {QStringLiteral("Kapandı"), 2}});
-    cxDBDateEdit2 = date("cxDBDateEdit2", "KAPANMA_TARIH");
+    const Fields fields(company().Tbl_Cari_Kart);
+    cxDBTextEdit12 = fields.text("cxDBTextEdit12", "EVRAK_NO");
+    cxDBDateEdit1 = fields.date("cxDBDateEdit1", "EVRAK_TARIHI");
+    cxDBTextEdit10 = fields.text("cxDBTextEdit10", "EVRAK_TURU");
+    cxDBCurrencyEdit1 = fields.bound(new widgets::AmountEdit, "cxDBCurrencyEdit1", "TUTAR");
+    cxDBDateEdit3 = fields.date("cxDBDateEdit3", "VADE");
+    cxDBTextEdit11 = fields.text("cxDBTextEdit11", "GRUP");
+    cxDBImageComboBox2 = fields.lookup("cxDBImageComboBox2", "DURUMU",
+                                       {{QStringLiteral("Aktif"), 1}, {QStringLiteral("Kapandı"), 2}});
+    cxDBDateEdit2 = fields.date("cxDBDateEdit2", "KAPANMA_TARIH");
     Group group(QStringLiteral(" Evrak Bilgileri "), 292);
     group.add(QStringLiteral("Evrak No :"), cxDBTextEdit12);
     group.add(QStringLiteral("Evrak Tarihi :"), cxDBDateEdit1);
@@ -170,19 +180,20 @@ QGroupBox* TFrm_Cari_Kart::buildDocumentGroup() {
 }
 
 QGroupBox* TFrm_Cari_Kart::buildConversationGroup() {
+    const Fields fields(company().Tbl_Cari_Kart);
     Group group(QStringLiteral(" Görüşme Bilgileri "), 240);
     // They only show what was entered and what the follow-up summary computed.
     const auto shown = [&group](const QString& caption, QWidget* field) {
         field->setEnabled(false);
         group.add(caption, field);
     };
-    shown(QStringLiteral("Kayıt Tarihi :"), text("cxDBTextEdit13", "KAYIT_TARIHI"));
-    shown(QStringLiteral("Kullanıcı :"), text("cxDBTextEdit18", "KULLANICI"));
-    shown(QStringLiteral("Son Görüşme :"), text("cxDBTextEdit15", "OP_TARIH"));
-    shown(QStringLiteral("Görüşme Sonucu:"), text("cxDBTextEdit16", "OP_SONUC"));
-    shown(QStringLiteral("Ödeme Sözü :"), text("cxDBTextEdit17", "OP_ODEME_TARIH"));
+    shown(QStringLiteral("Kayıt Tarihi :"), fields.text("cxDBTextEdit13", "KAYIT_TARIHI"));
+    shown(QStringLiteral("Kullanıcı :"), fields.text("cxDBTextEdit18", "KULLANICI"));
+    shown(QStringLiteral("Son Görüşme :"), fields.text("cxDBTextEdit15", "OP_TARIH"));
+    shown(QStringLiteral("Görüşme Sonucu:"), fields.text("cxDBTextEdit16", "OP_SONUC"));
+    shown(QStringLiteral("Ödeme Sözü :"), fields.text("cxDBTextEdit17", "OP_ODEME_TARIH"));
     shown(QStringLiteral("Ödeme Tutarı :"),
-          bound(new widgets::AmountEdit, "cxDBCurrencyEdit2", "OP_ODEME_TUTAR"));
+          fields.bound(new widgets::AmountEdit, "cxDBCurrencyEdit2", "OP_ODEME_TUTAR"));
     return group.finish();
 }
 

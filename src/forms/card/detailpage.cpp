@@ -1,7 +1,7 @@
 #include "forms/card/detailpage.h"
 
-#include "data/currentuser.h"
 #include "data/datamodul.h"
+#include "data/datamodul_firma.h"
 #include "forms/card/cardsupport.h"
 #include "widgets/gridview.h"
 
@@ -9,9 +9,10 @@
 
 namespace forms {
 
-DetailPage::DetailPage(db::DataSet& rows, const QString& addCaption, const char* addName,
-                       const QString& viewName, const QString& viewCaption, QWidget* parent)
-    : QWidget(parent), rows_(rows), addButton_(commandButton(addCaption, addName, 115)),
+DetailPage::DetailPage(DataModules& modules, db::DataSet& rows, const QString& addCaption,
+                       const char* addName, const QString& viewName, const QString& viewCaption,
+                       QWidget* parent)
+    : QWidget(parent), modules_(modules), rows_(rows), addButton_(commandButton(addCaption, addName, 115)),
       view_(detailView(viewName, viewCaption)) {
     onClick(addButton_, [this] { addClicked(); });
 }
@@ -51,12 +52,12 @@ void DetailPage::finish() {
 }
 
 void DetailPage::addRow(const QString& stampField) {
-    const data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    const data::TFrm_DataModule& dm = company();
     rows_.insert();
     rows_.post();
     rows_.edit();
     rows_.setValue(QStringLiteral("belvor_id"), dm.Tbl_Cari_Kart.value(QStringLiteral("id")).toInt());
-    rows_.setValue(QStringLiteral("kullanici"), data::currentUserName());
+    rows_.setValue(QStringLiteral("kullanici"), modules_.firma->currentUser.fullName());
     rows_.setValue(stampField, nowToTheSecond());
 }
 
@@ -67,7 +68,7 @@ bool DetailPage::removeCurrent() {
         showNoRecord(this);
         return false;
     }
-    if (!confirmDelete(this) || !keepCardEdits(window()))
+    if (!confirmDelete(this) || !keepCardEdits())
         return false;
     rows_.remove();
     return true;

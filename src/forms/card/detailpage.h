@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/card/cardsupport.h"
+#include "forms/common/datamodules.h"
 
 #include <QWidget>
 
@@ -28,8 +29,8 @@ protected:
         bool editable;
     };
 
-    DetailPage(db::DataSet& rows, const QString& addCaption, const char* addName, const QString& viewName,
-               const QString& viewCaption, QWidget* parent);
+    DetailPage(DataModules& modules, db::DataSet& rows, const QString& addCaption, const char* addName,
+               const QString& viewName, const QString& viewCaption, QWidget* parent);
 
     void addColumns(std::span<const Column> columns);
     // A column of buttons that runs the command when one is clicked.
@@ -38,6 +39,9 @@ protected:
     void finish();
 
     db::DataSet& rows() const { return rows_; }
+    data::TFrm_DataModule& company() const { return *modules_.company; }
+    // What was typed into the card's fields goes into its row; see keepCardEdits.
+    bool keepCardEdits() const { return forms::keepCardEdits(window(), company()); }
     // A new row for the card's receivable, by the signed-in user, stamped in the given field.
     void addRow(const QString& stampField);
     // Asks, then deletes the current row; false when nothing was deleted.
@@ -46,6 +50,7 @@ protected:
 private:
     virtual void addClicked() = 0;
 
+    DataModules& modules_;
     db::DataSet& rows_;
     QPushButton* addButton_;
     widgets::GridView* view_;

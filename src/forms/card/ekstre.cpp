@@ -20,8 +20,8 @@ QString statementFileName(const QString& cariKodu, const QDate& day) {
                           : QStringLiteral("Ekstre_%1_%2.pdf").arg(code, date);
 }
 
-void showStatement(QWidget* card) {
-    report::Statement statement = data::readStatement(*data::Frm_DataModule, *data::Frm_DataModule_Firma);
+void showStatement(QWidget* card, const DataModules& modules) {
+    report::Statement statement = data::readStatement(*modules.company, *modules.firma);
     statement.printedAt = QDateTime::currentDateTime();
     statement.makerLine = maker::name + QStringLiteral(" - ") + maker::web;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,7 +11,7 @@ namespace forms {
 
 // The statement of the card's receivable in a print preview, from which it is
 // printed or saved as PDF.
-void showStatement(QWidget* card);
+void showStatement(QWidget* card, const DataModules& modules);
 
 // The file name offered for a statement's PDF: the customer code, with
 // characters a file name cannot hold replaced, and the day.

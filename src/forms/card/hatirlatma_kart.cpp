@@ -14,9 +14,9 @@
 
 namespace forms {
 
-TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      noteId_(data::Frm_DataModule->Tbl_Hatirlatma.value(QStringLiteral("ID"))), newNote_(newNote) {
+TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, data::TFrm_DataModule& company, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), company_(company),
+      noteId_(company.Tbl_Hatirlatma.value(QStringLiteral("ID"))), newNote_(newNote) {
     setObjectName(QStringLiteral("Frm_Hatirlatma_Kart"));
     setWindowTitle(QStringLiteral("Görüşme Notları"));
     setFixedSize(633, 252);
@@ -24,7 +24,7 @@ TFrm_Hatirlatma_Kart::TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent)
 }
 
 void TFrm_Hatirlatma_Kart::buildLayout() {
-    db::DataSet& notes = data::Frm_DataModule->Tbl_Hatirlatma;
+    db::DataSet& notes = company_.Tbl_Hatirlatma;
 
     cxDBDateEdit1 = new widgets::DateEdit(widgets::DateEdit::Mode::DateTime);
     cxDBDateEdit1->setObjectName(QStringLiteral("cxDBDateEdit1"));
@@ -113,7 +113,7 @@ void TFrm_Hatirlatma_Kart::closeEvent(QCloseEvent* event) {
 void TFrm_Hatirlatma_Kart::cxButton8Click() {
     if (!widgets::acceptPendingInput(this))
         return;
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = company_;
     dm.Tbl_Hatirlatma.edit();
     dm.Tbl_Hatirlatma.post();
     dm.Tbl_Hatirlatma.fullRefresh();
@@ -131,14 +131,14 @@ void TFrm_Hatirlatma_Kart::reject() {
 }
 
 void TFrm_Hatirlatma_Kart::dropNote() {
-    db::DataSet& notes = data::Frm_DataModule->Tbl_Hatirlatma;
+    db::DataSet& notes = company_.Tbl_Hatirlatma;
     notes.cancelIfEditing();
     if (newNote_ && notes.isOpen() && notes.locate(QStringLiteral("ID"), noteId_))
         notes.remove();
 }
 
-void ShowNoteCard(bool newNote) {
-    TFrm_Hatirlatma_Kart card(newNote);
+void ShowNoteCard(bool newNote, data::TFrm_DataModule& company) {
+    TFrm_Hatirlatma_Kart card(newNote, company);
     card.exec();
 }
 

@@ -5,6 +5,10 @@
 
 class QPushButton;
 
+namespace data {
+class TFrm_DataModule;
+}
+
 namespace widgets {
 class DateEdit;
 class LookupComboBox;
@@ -21,7 +25,7 @@ class TFrm_Hatirlatma_Kart : public QDialog {
     Q_OBJECT
 public:
     // A new note was written with its key alone: leaving without it deletes it.
-    explicit TFrm_Hatirlatma_Kart(bool newNote, QWidget* parent = nullptr);
+    TFrm_Hatirlatma_Kart(bool newNote, data::TFrm_DataModule& company, QWidget* parent = nullptr);
 
     void reject() override;
 
@@ -41,12 +45,13 @@ private:
     widgets::ValueLabel* cxDBLabel1;
     QPushButton* cxButton8;
     QPushButton* cxButton9;
+    data::TFrm_DataModule& company_;
     QVariant noteId_;
     bool newNote_;
     bool leaving_ = false;
 };
 
 // Shows the note card modally on the current note; returns when it has closed.
-void ShowNoteCard(bool newNote);
+void ShowNoteCard(bool newNote, data::TFrm_DataModule& company);
 
 } // namespace forms

@@ -8,8 +8,8 @@
 
 namespace forms {
 
-NotesPage::NotesPage(QWidget* parent)
-    : DetailPage(data::Frm_DataModule->Tbl_Hatirlatma, QStringLiteral("Görüşme Ekle "), "cxButton1",
+NotesPage::NotesPage(DataModules& modules, QWidget* parent)
+    : DetailPage(modules, modules.company->Tbl_Hatirlatma, QStringLiteral("Görüşme Ekle "), "cxButton1",
                  QStringLiteral("cxGridDBBandedTableView1"), QStringLiteral("Görüşme Notları"), parent) {
     const Column shown[] = {{nullptr, "KAYIT_TARIH", "Kayıt Tarihi", 105, false},
                             {nullptr, "GORUSME_SONUCU", "Görüşme Sonucu", 111, false},
@@ -23,27 +23,27 @@ NotesPage::NotesPage(QWidget* parent)
 }
 
 void NotesPage::addClicked() {
-    if (!keepCardEdits(window()))
+    if (!keepCardEdits())
         return;
-    if (data::Frm_DataModule->Tbl_Cari_Kart.value(QStringLiteral("id")).isNull()) {
+    if (company().Tbl_Cari_Kart.value(QStringLiteral("id")).isNull()) {
         platform::showMessage(window(),
                               QStringLiteral("Kartta bir alacak kaydı yok; görüşme notu eklenemez."));
         return;
     }
     addRow(QStringLiteral("kayit_tarih"));
-    ShowNoteCard(true);
+    ShowNoteCard(true, company());
 }
 
 void NotesPage::editClicked() {
-    if (keepCardEdits(window()))
-        ShowNoteCard(false);
+    if (keepCardEdits())
+        ShowNoteCard(false, company());
 }
 
 void NotesPage::deleteClicked() {
     if (!removeCurrent())
         return;
     rows().fullRefresh();
-    data::Frm_DataModule->Tbl_Cari_Kart.fullRefresh();
+    company().Tbl_Cari_Kart.fullRefresh();
 }
 
 } // namespace forms

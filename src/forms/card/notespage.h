@@ -9,7 +9,7 @@ namespace forms {
 class NotesPage : public DetailPage {
     Q_OBJECT
 public:
-    explicit NotesPage(QWidget* parent = nullptr);
+    explicit NotesPage(DataModules& modules, QWidget* parent = nullptr);
 
 private:
     void addClicked() override;

@@ -13,8 +13,8 @@ const QString kAmountColumn = QStringLiteral("cxGridDBBandedTableView2Column1");
 
 } // namespace
 
-PromisesPage::PromisesPage(QWidget* parent)
-    : DetailPage(data::Frm_DataModule->Tbl_Odeme, QStringLiteral("Ödeme Sözü Ekle "), "cxButton2",
+PromisesPage::PromisesPage(DataModules& modules, QWidget* parent)
+    : DetailPage(modules, modules.company->Tbl_Odeme, QStringLiteral("Ödeme Sözü Ekle "), "cxButton2",
                  QStringLiteral("cxGridDBBandedTableView2"), QStringLiteral("Ödeme Sözleri"), parent) {
     const Column shown[] = {{"cxGridDBBandedTableView2Column1", "ODEME_TUTAR", "Ödeme Tutarı", 105, true},
                             {"cxGridDBBandedTableView2Column2", "ODEME_TARIHI", "Ödeme Tarihi", 92, true},
@@ -30,7 +30,7 @@ PromisesPage::PromisesPage(QWidget* parent)
 }
 
 void PromisesPage::addClicked() {
-    if (!keepCardEdits(window()))
+    if (!keepCardEdits())
         return;
     addRow(QStringLiteral("kayit_tarihi"));
     // The amount cell of the new row takes the keyboard, its editor open.
@@ -39,7 +39,7 @@ void PromisesPage::addClicked() {
 }
 
 void PromisesPage::valueChanged() {
-    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    data::TFrm_DataModule& dm = company();
     // A save or a cancel since the change has already dealt with the row.
     if (!dm.Tbl_Odeme.isEditing())
         return;
@@ -63,7 +63,7 @@ void PromisesPage::valueChanged() {
 
 void PromisesPage::deleteClicked() {
     if (removeCurrent())
-        data::Frm_DataModule->Tbl_Cari_Kart.fullRefresh();
+        company().Tbl_Cari_Kart.fullRefresh();
 }
 
 } // namespace forms

@@ -9,7 +9,7 @@ namespace forms {
 class PromisesPage : public DetailPage {
     Q_OBJECT
 public:
-    explicit PromisesPage(QWidget* parent = nullptr);
+    explicit PromisesPage(DataModules& modules, QWidget* parent = nullptr);
 
 private:
     void addClicked() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QString>
 
 namespace forms {
@@ -11,12 +13,12 @@ namespace forms {
 
 // "Müşteri Ekle": a new receivable, stamped with the signed-in user and
 // today's date, posted inside the card transaction and opened in the card.
-void addReceivable(const QString& appDir);
+void addReceivable(const QString& appDir, DataModules& modules);
 
 // "Düzenle" or a double click: the list's current receivable in the card.
-void openReceivable(const QString& appDir);
+void openReceivable(const QString& appDir, DataModules& modules);
 
 // The same card and list re-reading for the receivable `id`, wherever it was chosen.
-void editReceivable(const QString& appDir, int id);
+void editReceivable(const QString& appDir, DataModules& modules, int id);
 
 } // namespace forms

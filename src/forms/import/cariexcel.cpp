@@ -1,8 +1,8 @@
 #include "forms/import/cariexcel.h"
 
 #include "core/formats.h"
-#include "data/currentuser.h"
 #include "data/datamodul.h"
+#include "data/datamodul_firma.h"
 #include "data/receivableimport.h"
 #include "forms/common/busycursor.h"
 #include "forms/common/windowparts.h"
@@ -52,7 +52,7 @@ protected:
 // Reads the workbook and imports its rows under the hourglass, with a progress
 // that shows when the import takes longer than half a second; nullopt when
 // the clerk stopped it.
-std::optional<data::ImportResult> importFile(QWidget* dialog, const QString& path,
+std::optional<data::ImportResult> importFile(QWidget* dialog, const DataModules& modules, const QString& path,
                                              const data::ImportMapping& mapping) {
     BusyCursor busy;
     // Only the mapped columns of the rows up to the last are read.
@@ -67,7 +67,7 @@ std::optional<data::ImportResult> importFile(QWidget* dialog, const QString& pat
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     return data::importReceivables(
-        *data::Frm_DataModule, *sheet, mapping, data::currentUserName(),
+        *modules.company, *sheet, mapping, modules.firma->currentUser.fullName(),
         [&progress](qint64 row, qint64 total) {
             progress.setMaximum(static_cast<int>(total));
             progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
@@ -92,8 +92,8 @@ QLabel* boldLabel(const QString& text, const QColor& color = {}) {
 
 } // namespace
 
-TFrm_Cari_Excel::TFrm_Cari_Excel(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFrm_Cari_Excel::TFrm_Cari_Excel(DataModules& modules, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), modules_(modules) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Frm_Cari_Excel"));
     setWindowTitle(QStringLiteral("Excel'den Veri Al"));
@@ -206,7 +206,7 @@ void TFrm_Cari_Excel::cxButton1Click() {
         mapping.columns[f] = columns[f]->value();
     mapping.firstRow = cxSpinEdit30->value();
     mapping.lastRow = cxSpinEdit31->value();
-    const std::optional<data::ImportResult> result = importFile(this, path, mapping);
+    const std::optional<data::ImportResult> result = importFile(this, modules_, path, mapping);
     if (!result)
         return;
     // The clerk reads the message with the normal cursor: the import has ended.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -14,7 +16,7 @@ namespace forms {
 class TFrm_Cari_Excel : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrm_Cari_Excel(QWidget* parent = nullptr);
+    explicit TFrm_Cari_Excel(DataModules& modules, QWidget* parent = nullptr);
 
     // The open dialog's filters: "*.xls" first, then the other workbooks we read.
     static QStringList fileFilters();
@@ -24,6 +26,8 @@ public:
 
 private:
     QSpinBox* addEditor(const char* name, int minimum, int value);
+
+    DataModules& modules_;
 
     QSpinBox* cxSpinEdit1;
     QSpinBox* cxSpinEdit2;

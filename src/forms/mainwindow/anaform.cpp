@@ -30,8 +30,6 @@
 
 namespace forms {
 
-TFRMANAFORM* FRMANAFORM = nullptr;
-
 namespace {
 
 QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, const char* name) {
@@ -49,23 +47,20 @@ QToolButton* largeButton(const QString& caption, QStyle::StandardPixmap image, c
 
 } // namespace
 
-TFRMANAFORM::TFRMANAFORM(const QString& appDir)
+TFRMANAFORM::TFRMANAFORM(const QString& appDir, DataModules& modules)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                               Qt::WindowCloseButtonHint) {
+                               Qt::WindowCloseButtonHint),
+      modules_(modules) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("FRMANAFORM"));
     setWindowTitle(QStringLiteral("NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0"));
     buildCommandBar(appDir);
     buildPage(appDir);
-    FRMANAFORM = this;
     platform::guarded([this] { FormCreate(); });
 }
 
-TFRMANAFORM::~TFRMANAFORM() {
-    if (FRMANAFORM == this)
-        FRMANAFORM = nullptr;
-}
+TFRMANAFORM::~TFRMANAFORM() = default;
 
 void TFRMANAFORM::FormCreate() {
     core::installTurkishFormats();
@@ -94,11 +89,12 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     QAction* users = menu->addAction(QStringLiteral("Kullanıcılar"));
     users->setObjectName(QStringLiteral("dxBarButton1"));
     connect(users, &QAction::triggered, this,
-            [this] { platform::guarded([this] { ShowUserDefinitions(this); }); });
+            [this] { platform::guarded([this] { ShowUserDefinitions(*modules_.firma, this); }); });
     QAction* companies = menu->addAction(QStringLiteral("Şirketim"));
     companies->setObjectName(QStringLiteral("dxBarButton2"));
-    connect(companies, &QAction::triggered, this,
-            [this, appDir] { platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, this); }); });
+    connect(companies, &QAction::triggered, this, [this, appDir] {
+        platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, *modules_.firma, this); });
+    });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);
@@ -147,11 +143,11 @@ void TFRMANAFORM::buildPage(const QString& appDir) {
     layout->setContentsMargins(7, 7, 7, 7);
     cxPageControl1 = new QTabWidget;
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    listPage_ = new ListPage(appDir);
+    listPage_ = new ListPage(appDir, modules_);
     addPage("cxTabSheet1", listPage_);
-    worklistPage_ = new WorklistPage(appDir, *data::Frm_DataModule);
+    worklistPage_ = new WorklistPage(appDir, modules_);
     addPage("cxTabSheet2", worklistPage_);
-    agingPage_ = new AgingPage(*data::Frm_DataModule, *data::Frm_DataModule_Firma);
+    agingPage_ = new AgingPage(*modules_.company, *modules_.firma);
     addPage("cxTabSheet3", agingPage_);
     connect(cxPageControl1, &QTabWidget::currentChanged, this,
             [this](int page) { pageButtons_->button(page)->setChecked(true); });
@@ -213,19 +209,18 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
                                     QStringLiteral("Uyarı"), QMessageBox::Information,
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
         return;
-    if (data::Frm_DataModule)
-        data::Frm_DataModule->Database.disconnect();
+    if (modules_.company)
+        modules_.company->Database.disconnect();
     close();
 }
 
-void ShowMainWindow(const QString& appDir) {
-    if (!FRMANAFORM) {
-        // The sign-in stands on the user who signed in.
-        data::TFrm_DataModule_Firma& firma = *data::Frm_DataModule_Firma;
-        firma.currentUser.take(firma.Tbl_Kullanicilar);
-        new TFRMANAFORM(appDir);
-    }
-    FRMANAFORM->show();
+TFRMANAFORM* ShowMainWindow(const QString& appDir, DataModules& modules) {
+    // The sign-in stands on the user who signed in.
+    data::TFrm_DataModule_Firma& firma = *modules.firma;
+    firma.currentUser.take(firma.Tbl_Kullanicilar);
+    auto* window = new TFRMANAFORM(appDir, modules);
+    window->show();
+    return window;
 }
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QMainWindow>
 #include <QMargins>
 
@@ -19,12 +21,14 @@ class TFRMANAFORM : public QMainWindow {
     Q_OBJECT
 public:
     // appDir holds the settings folder "Ayarlar" with the list's layout file.
-    explicit TFRMANAFORM(const QString& appDir);
+    TFRMANAFORM(const QString& appDir, DataModules& modules);
     ~TFRMANAFORM() override;
 
     ListPage* listPage() const { return listPage_; }
     WorklistPage* worklistPage() const { return worklistPage_; }
     AgingPage* agingPage() const { return agingPage_; }
+    // The data modules this run's windows work on.
+    DataModules& modules() const { return modules_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +45,7 @@ private:
     void dxBarLargeButton10Click();
     void dxBarLargeButton1Click();
 
+    DataModules& modules_;
     QTabWidget* cxPageControl1 = nullptr;
     QButtonGroup* pageButtons_ = nullptr;
     ListPage* listPage_ = nullptr;
@@ -50,11 +55,8 @@ private:
     QMargins fittedFrame_;
 };
 
-// The main window while it exists; cleared when it is destroyed.
-extern TFRMANAFORM* FRMANAFORM;
-
-// Makes the main window, which becomes the program's main window, and shows it
-// without waiting.
-void ShowMainWindow(const QString& appDir);
+// Makes the main window for the user the catalogue's users stand on, and shows
+// it without waiting. It frees itself when it closes.
+TFRMANAFORM* ShowMainWindow(const QString& appDir, DataModules& modules);
 
 } // namespace forms

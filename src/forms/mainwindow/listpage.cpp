@@ -49,7 +49,8 @@ QGroupBox* group(const QString& title, const QString& first, QWidget* a, const Q
 
 } // namespace
 
-ListPage::ListPage(QString appDir, QWidget* parent) : QWidget(parent), appDir_(std::move(appDir)) {
+ListPage::ListPage(QString appDir, DataModules& modules, QWidget* parent)
+    : QWidget(parent), appDir_(std::move(appDir)), modules_(modules) {
     buildList();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -127,13 +128,13 @@ QWidget* ListPage::buildCommandStrip() {
     bold.setBold(true);
     cxButton7->setFont(bold);
     connect(cxButton7, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { addReceivable(appDir_); }); });
+            [this] { platform::guarded([this] { addReceivable(appDir_, modules_); }); });
 
     cxButton3 = new QPushButton(QStringLiteral("Excel'den Aktar"));
     cxButton3->setObjectName(QStringLiteral("cxButton3"));
     cxButton3->setAccessibleName(cxButton3->text());
     connect(cxButton3, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { (new TFrm_Cari_Excel(window()))->exec(); }); });
+            [this] { platform::guarded([this] { (new TFrm_Cari_Excel(modules_, window()))->exec(); }); });
 
     auto* hint = new QLabel(kHint);
     hint->setObjectName(QStringLiteral("Label1"));
@@ -239,16 +240,16 @@ void ListPage::buildList() {
     v->setRowHeight(25);
     v->setHeaderHeight(23);
     v->setFilterRowInvitation(QStringLiteral("Arama ve filtreleme için buraya tıklayın."));
-    v->setDataSet(data::Frm_DataModule->Tbl_Cari_Liste);
+    v->setDataSet(modules_.company->Tbl_Cari_Liste);
     connect(v, &widgets::GridView::failed, this, [](const QString& text) { platform::showError(text); });
     connect(v, &widgets::GridView::buttonClicked, this, [this](const QString& column) {
         if (column == QLatin1String("GRD_SIL"))
             platform::guarded([this] { GRD_SILClick(); });
         else if (column == QLatin1String("GRD_DEGISTIR"))
-            platform::guarded([this] { openReceivable(appDir_); });
+            platform::guarded([this] { openReceivable(appDir_, modules_); });
     });
     connect(v, &widgets::GridView::rowDoubleClicked, this,
-            [this] { platform::guarded([this] { openReceivable(appDir_); }); });
+            [this] { platform::guarded([this] { openReceivable(appDir_, modules_); }); });
 }
 
 void ListPage::showEvent(QShowEvent* event) {
@@ -280,13 +281,13 @@ void ListPage::cxButton1Click() {
     // Text typed into a date editor counts once it reads as a date.
     if (!widgets::acceptPendingInput(this))
         return;
-    platform::guarded([this] { data::Frm_DataModule->openList(Tbl_Sorgu); });
+    platform::guarded([this] { modules_.company->openList(Tbl_Sorgu); });
 }
 
 void ListPage::GRD_SILClick() {
     if (!confirmDelete(this))
         return;
-    data::Frm_DataModule->deleteListReceivable();
+    modules_.company->deleteListReceivable();
 }
 
 void ListPage::cxButton2Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listquery.h"
+#include "forms/common/datamodules.h"
 
 #include <QWidget>
 #include <utility>
@@ -22,7 +23,7 @@ class ListPage : public QWidget {
     Q_OBJECT
 public:
     // appDir holds the settings folder "Ayarlar" with the list's layout file.
-    explicit ListPage(QString appDir, QWidget* parent = nullptr);
+    ListPage(QString appDir, DataModules& modules, QWidget* parent = nullptr);
 
     widgets::GridView& listView() const { return *cxGridDBBandedTableView1; }
     const data::ListFilter& filter() const { return Tbl_Sorgu; }
@@ -50,6 +51,7 @@ private:
     QString layoutPath() const;
 
     QString appDir_;
+    DataModules& modules_;
     data::ListFilter Tbl_Sorgu;
     bool shown_ = false;
 

@@ -45,8 +45,8 @@ constexpr int kFrameHeight = 30;
 
 } // namespace
 
-WorklistPage::WorklistPage(QString appDir, data::TFrm_DataModule& company, QWidget* parent)
-    : QWidget(parent), appDir_(std::move(appDir)), worklist_(company.Database) {
+WorklistPage::WorklistPage(QString appDir, DataModules& modules, QWidget* parent)
+    : QWidget(parent), appDir_(std::move(appDir)), modules_(modules), worklist_(modules.company->Database) {
     setObjectName(QStringLiteral("WorklistPage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +122,7 @@ void WorklistPage::openRow(data::WorkSection s) {
     if (shown < 0 || rows.currentRow() < 0)
         return;
     const QVariant id = rows.value(QStringLiteral("ID"));
-    editReceivable(appDir_, id.toInt());
+    editReceivable(appDir_, modules_, id.toInt());
     refresh();
     // The receivable where it still belongs, else the row that took its place.
     if (rows.locate(QStringLiteral("ID"), id)) {

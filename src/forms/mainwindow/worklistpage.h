@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/worklist.h"
+#include "forms/common/datamodules.h"
 
 #include <QDate>
 #include <QWidget>
@@ -8,10 +9,6 @@
 #include <array>
 
 class QLabel;
-
-namespace data {
-class TFrm_DataModule;
-}
 
 namespace widgets {
 class DateEdit;
@@ -29,7 +26,7 @@ class WorklistPage : public QWidget {
     Q_OBJECT
 public:
     // appDir holds the settings folder "Ayarlar".
-    WorklistPage(QString appDir, data::TFrm_DataModule& company, QWidget* parent = nullptr);
+    WorklistPage(QString appDir, DataModules& modules, QWidget* parent = nullptr);
 
     const QDate& day() const { return day_; }
     // Reads every section again as of `day`.
@@ -48,6 +45,7 @@ private:
     void showTotals();
 
     QString appDir_;
+    DataModules& modules_;
     data::Worklist worklist_;
     QDate day_ = QDate::currentDate();
     widgets::DateEdit* tarih_ = nullptr;

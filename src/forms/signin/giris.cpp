@@ -39,28 +39,29 @@ bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-data::TFrm_DataModule_Firma& catalogue() {
-    if (!data::Frm_DataModule_Firma)
+data::TFrm_DataModule_Firma& catalogue(const DataModules& modules) {
+    if (!modules.firma)
         throw std::runtime_error("Firma veri modülü oluşturulamadı.");
-    return *data::Frm_DataModule_Firma;
+    return *modules.firma;
 }
 
-data::TFrm_DataModule& company() {
-    if (!data::Frm_DataModule)
+data::TFrm_DataModule& company(const DataModules& modules) {
+    if (!modules.company)
         throw std::runtime_error("Şirket veri modülü oluşturulamadı.");
-    return *data::Frm_DataModule;
+    return *modules.company;
 }
 
 } // namespace
 
-DataModules::DataModules() = default;
-DataModules::~DataModules() = default;
-
 TFrm_Giris::TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      appDir_(std::move(appDir)) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), appDir_(std::move(appDir)),
+      modules_(modules) {
     buildLayout();
-    platform::guarded([&] { FormCreate(modules); });
+    platform::guarded([this] { FormCreate(); });
+}
+
+TFRMANAFORM* TFrm_Giris::mainWindow() const {
+    return mainWindow_;
 }
 
 void TFrm_Giris::buildLayout() {
@@ -170,10 +171,10 @@ void TFrm_Giris::buildLayout() {
             [this] { platform::guarded([this] { Label25Click(); }); });
 }
 
-void TFrm_Giris::FormCreate(DataModules& modules) {
+void TFrm_Giris::FormCreate() {
     // Our data layer remembers no connection settings between runs, so there are none to wipe.
-    modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
-    modules.company = std::make_unique<data::TFrm_DataModule>();
+    modules_.firma = std::make_unique<data::TFrm_DataModule_Firma>();
+    modules_.company = std::make_unique<data::TFrm_DataModule>();
     platform::applyComponentTexts();
 }
 
@@ -186,7 +187,7 @@ void TFrm_Giris::showEvent(QShowEvent* event) {
 void TFrm_Giris::FormShow() {
     databaseFolder_ = core::readDatabaseFolder(appDir_);
     const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
-    data::TFrm_DataModule_Firma& firma = catalogue();
+    data::TFrm_DataModule_Firma& firma = catalogue(modules_);
     if (firma.IBDatabase.connected())
         firma.IBDatabase.disconnect();
     firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(databaseFolder_));
@@ -224,11 +225,11 @@ void TFrm_Giris::FormShow() {
 void TFrm_Giris::cxButton1Click() {
     // A failed write of Acilis.ini left the main window open behind the dialog:
     // the sign-in is done, and a second main window must not be made.
-    if (FRMANAFORM) {
+    if (mainWindow_) {
         accept();
         return;
     }
-    data::TFrm_DataModule_Firma& firma = catalogue();
+    data::TFrm_DataModule_Firma& firma = catalogue(modules_);
     firma.Tbl_Kullanicilar.close();
     firma.Tbl_Kullanicilar.open();
     firma.Tbl_Firmalar.close();
@@ -254,7 +255,7 @@ void TFrm_Giris::cxButton1Click() {
         return;
     }
 
-    db::Database& database = company().Database;
+    db::Database& database = company(modules_).Database;
     if (database.connected())
         database.disconnect();
     database.setDatabaseName(core::companyDatabasePath(databaseFolder_, firma.Tbl_Firmalar.text(kDataYol)));
@@ -263,7 +264,7 @@ void TFrm_Giris::cxButton1Click() {
     database.connect();
     firma.replacePlainPassword(password);
 
-    ShowMainWindow(appDir_);
+    mainWindow_ = ShowMainWindow(appDir_, modules_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
 }
@@ -274,7 +275,7 @@ QVariant TFrm_Giris::chosenCompany() {
     if (item < 0 || cxComboBox1->itemText(item) != typed)
         item = cxComboBox1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     const QString code = item >= 0 ? cxComboBox1->itemData(item, kCodeRole).toString() : typed;
-    const QVariantList ids = catalogue().companiesWithCode(code);
+    const QVariantList ids = catalogue(modules_).companiesWithCode(code);
     if (ids.size() == 1)
         return ids.front();
     if (ids.isEmpty())

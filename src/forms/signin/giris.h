@@ -1,20 +1,16 @@
 #pragma once
 
+#include "forms/common/datamodules.h"
+
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
-
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-namespace data {
-class TFrm_DataModule_Firma;
-class TFrm_DataModule;
-} // namespace data
 
 namespace widgets {
 class LinkLabel;
@@ -22,17 +18,7 @@ class LinkLabel;
 
 namespace forms {
 
-// The data modules, made when the sign-in dialog is created and kept by the
-// start-up until the program ends.
-struct DataModules {
-    DataModules();
-    ~DataModules();
-    DataModules(const DataModules&) = delete;
-    DataModules& operator=(const DataModules&) = delete;
-
-    std::unique_ptr<data::TFrm_DataModule_Firma> firma;
-    std::unique_ptr<data::TFrm_DataModule> company;
-};
+class TFRMANAFORM;
 
 // The sign-in dialog: company code, user name and password checked against the
 // catalogue; on success the company database is connected and the main window made.
@@ -42,6 +28,9 @@ public:
     // appDir holds the settings folder "Ayarlar".
     TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent = nullptr);
 
+    // The main window a successful sign-in made, until it is destroyed.
+    TFRMANAFORM* mainWindow() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,7 +38,7 @@ protected:
 
 private:
     void buildLayout();
-    void FormCreate(DataModules& modules);
+    void FormCreate();
     void FormShow();
     void cxButton1Click();
     // The ID of the company the company box names; invalid, after saying why
@@ -61,6 +50,8 @@ private:
     void navigate(QObject* watched, int key);
 
     QString appDir_;
+    DataModules& modules_;
+    QPointer<TFRMANAFORM> mainWindow_;
     // Read when the dialog is shown; the catalogue and the chosen company lie in it.
     QString databaseFolder_;
 
