@@ -5,7 +5,7 @@
 
 namespace data {
 
-QStringList catalogueSchema() {
+QStringList firstCatalogueSchema() {
     return {
         QStringLiteral("CREATE TABLE FIRMA_TANIM ("
                        " ID INTEGER NOT NULL PRIMARY KEY,"
@@ -28,7 +28,7 @@ QStringList catalogueSchema() {
     };
 }
 
-QStringList companySchema() {
+QStringList firstCompanySchema() {
     return {
         QStringLiteral(
             "CREATE TABLE BELVOR ("
@@ -41,8 +41,6 @@ QStringList companySchema() {
             " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
             " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
         QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
-        // The statement of account reads a customer's receivables by code.
-        QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
         // The card writes a note or promise first with its key alone, so every other column may be empty.
         QStringLiteral("CREATE TABLE HATIRLATMA ("
                        " ID INTEGER NOT NULL PRIMARY KEY,"
@@ -129,6 +127,49 @@ QStringList companySchema() {
             "     MATCHING (OZ_ID);"
             " END"),
     };
+}
+
+const std::vector<SchemaStep>& catalogueSteps() {
+    static const std::vector<SchemaStep> steps;
+    return steps;
+}
+
+const std::vector<SchemaStep>& companySteps() {
+    static const std::vector<SchemaStep> steps = {
+        // The statement of account reads a customer's receivables by code.
+        {2, {QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)")}},
+    };
+    return steps;
+}
+
+int latestVersion(const std::vector<SchemaStep>& steps) {
+    return steps.empty() ? 1 : steps.back().version;
+}
+
+QStringList versionTable(int version) {
+    return {QStringLiteral("CREATE TABLE SEMA_SURUMU (ID SMALLINT NOT NULL PRIMARY KEY CHECK (ID = 1),"
+                           " SURUM INTEGER NOT NULL)"),
+            QStringLiteral("INSERT INTO SEMA_SURUMU (ID, SURUM) VALUES (1, %1)").arg(version)};
+}
+
+namespace {
+
+// A new database is the first schema brought up by every step, so that it
+// matches an old one upgraded.
+QStringList currentSchema(QStringList schema, const std::vector<SchemaStep>& steps) {
+    for (const SchemaStep& step : steps)
+        schema += step.statements;
+    return schema + versionTable(latestVersion(steps));
+}
+
+} // namespace
+
+QStringList catalogueSchema() {
+    return currentSchema(firstCatalogueSchema(), catalogueSteps());
+}
+
+QStringList companySchema() {
+    return currentSchema(firstCompanySchema(), companySteps());
 }
 
 void createDatabase(const QString& path, const QString& user, const QString& password,

@@ -37,6 +37,10 @@ bool Error::hasCode(long code) const {
     return std::find(codes_.begin(), codes_.end(), code) != codes_.end();
 }
 
+bool Error::isConflict() const {
+    return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock);
+}
+
 QString Error::explanation() const {
     return errorSentence(codes_, systemCodes_);
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +15,12 @@ class QPushButton;
 namespace data {
 class TFrm_DataModule_Firma;
 class TFrm_DataModule;
+struct SchemaStep;
 } // namespace data
+
+namespace db {
+class Database;
+}
 
 namespace widgets {
 class LinkLabel;
@@ -55,6 +61,10 @@ private:
     // The ID of the company the company box names; invalid, after saying why
     // where it helps, when it names none or several.
     QVariant chosenCompany();
+    // Brings a database just connected to this program's schema (backed up
+    // first); one it cannot be used with is disconnected and the error thrown.
+    void upgradeOrDisconnect(db::Database& database, const std::vector<data::SchemaStep>& steps,
+                             const QString& code);
     void Label23Click();
     void Label25Click();
     // Moves the focus for a key pressed in one of the boxes or on "&Tamam".

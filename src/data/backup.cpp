@@ -1,0 +1,190 @@
+#include "data/backup.h"
+
+#include "core/inifile.h"
+#include "db/database.h"
+#include "db/error.h"
+#include "db/service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd_HH-mm-ss");
+const QString kDaily = QStringLiteral("_gunluk");
+const QString kBeforeUpgrade = QStringLiteral("_guncelleme");
+
+[[noreturn]] void fail(const QString& text) {
+    throw std::runtime_error(text.toStdString());
+}
+
+// A company code as part of a file name: what a file name cannot hold becomes "_".
+QString fileCode(const QString& code) {
+    QString safe = code;
+    for (QChar& c : safe)
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'.')
+            c = u'_';
+    return safe;
+}
+
+QString suffix(BackupKind kind) {
+    switch (kind) {
+    case BackupKind::Daily:
+        return kDaily;
+    case BackupKind::BeforeUpgrade:
+        return kBeforeUpgrade;
+    case BackupKind::Manual:
+        break;
+    }
+    return {};
+}
+
+QRegularExpression namePattern(const QString& code) {
+    return QRegularExpression(
+        QStringLiteral("^%1_(\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d)(?:_\\d+)?(%2|%3)?\\.fbk$")
+            .arg(QRegularExpression::escape(fileCode(code)), kDaily, kBeforeUpgrade));
+}
+
+// A name no file has yet: a second backup in the same second gets a counter.
+QString freeName(const QDir& dir, const QString& code, const QDateTime& now, BackupKind kind) {
+    const QString base = QStringLiteral("%1_%2").arg(fileCode(code), now.toString(kStampFormat));
+    QString name = base + suffix(kind) + QStringLiteral(".fbk");
+    for (int n = 2; dir.exists(name); ++n)
+        name = QStringLiteral("%1_%2%3.fbk").arg(base).arg(n).arg(suffix(kind));
+    return name;
+}
+
+void removeDatabase(const QString& target, const core::AdminCredentials& admin) {
+    if (!core::isRemoteFolder(target)) {
+        QFile::remove(target);
+        return;
+    }
+    try {
+        db::Database database;
+        database.setDatabaseName(target);
+        database.setCredentials(admin.user, admin.password);
+        database.connect();
+        database.drop();
+    } catch (const db::Error&) {
+        // A restore that failed early made no database to remove.
+    }
+}
+
+} // namespace
+
+QString backupFolder(const QString& appDir, const QString& databaseFolder) {
+    const QString set = core::readProfileString(core::databaseSettingsPath(appDir), QStringLiteral("YEDEK"),
+                                                QStringLiteral("Yedek Yol"));
+    if (!set.isEmpty())
+        return set;
+    if (!core::isRemoteFolder(databaseFolder))
+        return QDir(databaseFolder).filePath(QStringLiteral("Yedek"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("Yedek"));
+}
+
+QString catalogueBackupCode() {
+    return QStringLiteral("FIRMA.FDB");
+}
+
+QString backupDatabase(const QString& database, const core::AdminCredentials& admin, const QString& folder,
+                       const QString& code, const QDateTime& now, BackupKind kind,
+                       const BackupProgress& progress) {
+    if (!QDir().mkpath(folder))
+        fail(QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(folder));
+    const QDir dir(folder);
+    const QString name = freeName(dir, code, now, kind);
+    QFile file(dir.filePath(QStringLiteral(".%1.yarim").arg(name)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        fail(QStringLiteral("Yedek dosyası açılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
+    try {
+        db::Service service(database, admin.user, admin.password);
+        if (!service.backup(file, progress)) {
+            file.remove();
+            return {};
+        }
+        if (!file.flush())
+            fail(
+                QStringLiteral("Yedek dosyası yazılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
+        file.close();
+        if (file.error() != QFileDevice::NoError)
+            fail(
+                QStringLiteral("Yedek dosyası yazılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
+        if (!file.rename(dir.filePath(name)))
+            fail(QStringLiteral("Yedek dosyası %1 adını alamadı: %2").arg(name, file.errorString()));
+    } catch (...) {
+        file.remove();
+        throw;
+    }
+    return dir.filePath(name);
+}
+
+QList<BackupFile> backupsOf(const QString& folder, const QString& code) {
+    const QRegularExpression pattern = namePattern(code);
+    QList<BackupFile> found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.fbk")}, QDir::Files)) {
+        const QRegularExpressionMatch match = pattern.match(info.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString tag = match.captured(2);
+        found.append({info.absoluteFilePath(), QDateTime::fromString(match.captured(1), kStampFormat),
+                      info.size(),
+                      tag == kDaily           ? BackupKind::Daily
+                      : tag == kBeforeUpgrade ? BackupKind::BeforeUpgrade
+                                              : BackupKind::Manual});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const BackupFile& a, const BackupFile& b) {
+        return a.made != b.made ? a.made > b.made : a.path > b.path;
+    });
+    return found;
+}
+
+QString dailyBackup(const QString& database, const core::AdminCredentials& admin, const QString& folder,
+                    const QString& code, const QDateTime& now, int keep) {
+    const QList<BackupFile> before = backupsOf(folder, code);
+    const bool madeToday = std::any_of(before.begin(), before.end(), [&](const BackupFile& b) {
+        return b.kind == BackupKind::Daily && b.made.date() == now.date();
+    });
+    if (madeToday)
+        return {};
+    const QString made = backupDatabase(database, admin, folder, code, now, BackupKind::Daily);
+    int kept = 0;
+    for (const BackupFile& b : backupsOf(folder, code))
+        if (b.kind == BackupKind::Daily && ++kept > keep)
+            QFile::remove(b.path);
+    return made;
+}
+
+bool restoreBackup(const QString& backupFile, const QString& target, const core::AdminCredentials& admin,
+                   const BackupProgress& progress) {
+    QFile file(backupFile);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Yedek dosyası okunamadı: %1 (%2)").arg(backupFile, file.errorString()));
+    if (!core::isRemoteFolder(target) && QFileInfo::exists(target))
+        fail(QStringLiteral("%1 zaten var; mevcut veri tabanının üzerine yazılmaz.").arg(target));
+    try {
+        bool done = false;
+        {
+            db::Service service(target, admin.user, admin.password);
+            done = service.restore(file, target, progress);
+        }
+        if (!done) {
+            removeDatabase(target, admin);
+            return false;
+        }
+        db::Service(target, admin.user, admin.password).validate();
+    } catch (...) {
+        removeDatabase(target, admin);
+        throw;
+    }
+    return true;
+}
+
+} // namespace data
