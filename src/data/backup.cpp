@@ -1,6 +1,7 @@
 #include "data/backup.h"
 
 #include "core/inifile.h"
+#include "core/systemerrors.h"
 #include "db/database.h"
 #include "db/error.h"
 #include "db/service.h"
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace data {
 
@@ -61,6 +63,23 @@ QString freeName(const QDir& dir, const QString& code, const QDateTime& now, Bac
     return name;
 }
 
+// A server's files are not seen from here: a database there exists when it can be opened.
+bool databaseExists(const QString& target, const core::AdminCredentials& admin) {
+    if (!core::isRemoteFolder(target))
+        return QFileInfo::exists(target);
+    try {
+        db::Database database;
+        database.setDatabaseName(target);
+        database.setCredentials(admin.user, admin.password);
+        database.connect();
+        database.disconnect();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+// Removes what a restore made; only ever called once `target` was found free.
 void removeDatabase(const QString& target, const core::AdminCredentials& admin) {
     if (!core::isRemoteFolder(target)) {
         QFile::remove(target);
@@ -103,27 +122,43 @@ QString backupDatabase(const QString& database, const core::AdminCredentials& ad
     const QString name = freeName(dir, code, now, kind);
     QFile file(dir.filePath(QStringLiteral(".%1.yarim").arg(name)));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        fail(QStringLiteral("Yedek dosyası açılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
+        fail(QStringLiteral("Yedek dosyası açılamadı: %1 (%2)")
+                 .arg(file.fileName(), core::fileErrorReason(file)));
+    const QString target = dir.filePath(name);
+    // QFile::remove keeps a file whose last write failed: it is removed by name.
+    const auto discard = [&] {
+        file.close();
+        QFile::remove(file.fileName());
+    };
+    const auto writeFailed = [&](const QString& why) {
+        discard();
+        fail(QStringLiteral("Yedek alınamadı, %1 yazılamadı: %2").arg(target, why));
+    };
     try {
         db::Service service(database, admin.user, admin.password);
         if (!service.backup(file, progress)) {
-            file.remove();
+            discard();
             return {};
         }
         if (!file.flush())
-            fail(
-                QStringLiteral("Yedek dosyası yazılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
+            writeFailed(core::fileErrorReason(file, errno));
         file.close();
         if (file.error() != QFileDevice::NoError)
-            fail(
-                QStringLiteral("Yedek dosyası yazılamadı: %1 (%2)").arg(file.fileName(), file.errorString()));
-        if (!file.rename(dir.filePath(name)))
-            fail(QStringLiteral("Yedek dosyası %1 adını alamadı: %2").arg(name, file.errorString()));
+            writeFailed(core::fileErrorReason(file, errno));
+        if (!file.rename(target))
+            writeFailed(core::fileErrorReason(file, errno));
+    } catch (const db::Error& e) {
+        // A write of ours that failed: the system's reason says more than the engine's text.
+        if (file.error() != QFileDevice::NoError)
+            writeFailed(
+                core::fileErrorReason(file, e.systemCodes().empty() ? 0 : int(e.systemCodes().front())));
+        discard();
+        throw;
     } catch (...) {
-        file.remove();
+        discard();
         throw;
     }
-    return dir.filePath(name);
+    return target;
 }
 
 QList<BackupFile> backupsOf(const QString& folder, const QString& code) {
@@ -167,7 +202,7 @@ bool restoreBackup(const QString& backupFile, const QString& target, const core:
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Yedek dosyası okunamadı: %1 (%2)").arg(backupFile, file.errorString()));
-    if (!core::isRemoteFolder(target) && QFileInfo::exists(target))
+    if (databaseExists(target, admin))
         fail(QStringLiteral("%1 zaten var; mevcut veri tabanının üzerine yazılmaz.").arg(target));
     try {
         bool done = false;

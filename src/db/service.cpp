@@ -6,6 +6,9 @@
 #include "db/fb.h"
 
 #include <QIODevice>
+#include <QThread>
+
+#include <cerrno>
 
 namespace db {
 
@@ -48,9 +51,10 @@ unsigned readLength(const unsigned char*& p, int bytes) {
 
 // What one answer of the services manager held.
 struct Reply {
-    QByteArray data;     // output of isc_info_svc_to_eof or isc_info_svc_line
-    unsigned wanted = 0; // bytes the service asks for (isc_info_svc_stdin)
-    bool more = false;   // the service has more to say, or is still working
+    QByteArray data;      // output of isc_info_svc_to_eof or isc_info_svc_line
+    unsigned wanted = 0;  // bytes the service asks for (isc_info_svc_stdin)
+    bool more = false;    // the service has more to say, or is still working
+    bool running = false; // isc_info_svc_running
 };
 
 Reply parse(const unsigned char* p, const unsigned char* end) {
@@ -69,6 +73,9 @@ Reply parse(const unsigned char* p, const unsigned char* end) {
         }
         case isc_info_svc_stdin:
             reply.wanted = readLength(p, 4);
+            break;
+        case isc_info_svc_running:
+            reply.running = readLength(p, 4) != 0;
             break;
         case isc_info_truncated:
         case isc_info_data_not_ready:
@@ -113,6 +120,20 @@ QString Service::onEngine(const QString& database) const {
     return core::isRemoteFolder(database) ? database.mid(database.indexOf(u':') + 1) : database;
 }
 
+void Service::waitUntilDone() {
+    const unsigned char send[] = {isc_info_svc_timeout, 4, 0, 1, 0, 0, 0};
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char answer[64];
+    for (;;) {
+        call([&](auto* st) {
+            service_->query(st, sizeof send, send, sizeof items, items, sizeof answer, answer);
+        });
+        if (!parse(answer, answer + sizeof answer).running)
+            return;
+        QThread::msleep(10);
+    }
+}
+
 void Service::start(const std::vector<unsigned char>& spb) {
     call([&](auto* st) { service_->start(st, static_cast<unsigned>(spb.size()), spb.data()); });
 }
@@ -135,12 +156,17 @@ bool Service::backup(QIODevice& out, const Progress& progress) {
         });
         const Reply reply = parse(answer.data(), answer.data() + answer.size());
         if (!reply.data.isEmpty()) {
-            if (out.write(reply.data) != reply.data.size())
-                throw Error(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(out.errorString()));
+            if (out.write(reply.data) != reply.data.size()) {
+                const int code = errno;
+                throw Error(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(out.errorString()), {},
+                            {code});
+            }
             written += reply.data.size();
         }
-        if (!reply.more)
+        if (!reply.more) {
+            waitUntilDone();
             return true;
+        }
         if (progress && !progress(written))
             return false;
     }
@@ -176,6 +202,7 @@ bool Service::restore(QIODevice& in, const QString& target, const Progress& prog
             send.append(char((chunk.size() >> 8) & 0xff));
             send.append(chunk);
         } else if (!reply.more) {
+            waitUntilDone();
             return true;
         }
         if (progress && !progress(read))
@@ -200,9 +227,19 @@ void Service::validate() {
         if (!reply.more)
             break;
     }
+    waitUntilDone();
     const QString text = QString::fromUtf8(report);
-    if (!text.contains(QStringLiteral("Validation finished: 0 errors")))
+    // A clean database ends the report with "Validation finished" alone; errors are counted in it.
+    if (!text.contains(QStringLiteral("Validation finished")) ||
+        text.contains(QStringLiteral("error"), Qt::CaseInsensitive))
         throw Error(QStringLiteral("Veri tabanı doğrulanamadı: %1").arg(text.trimmed()));
+}
+
+void shutdownEngine() {
+    call([&](auto* st) {
+        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
+        provider->shutdown(st, 10000, fb_shutrsn_app_stopped);
+    });
 }
 
 } // namespace db

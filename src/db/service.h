@@ -41,9 +41,16 @@ private:
     // The database name as the engine that holds it sees it.
     QString onEngine(const QString& database) const;
     void start(const std::vector<unsigned char>& spb);
+    // The engine's worker may still be ending after its last output; a
+    // program that ended under it would crash.
+    void waitUntilDone();
 
     QString database_;
     Ref<Firebird::IService> service_;
 };
+
+// Ends the engine's connections and threads (a backup's worker ends a moment
+// after its service was let go); called once, at the program's end.
+void shutdownEngine();
 
 } // namespace db

@@ -1,7 +1,10 @@
-// belvortakip-db: makes and fills database folders for the program.
+// belvortakip-db: makes, fills, backs up and upgrades database folders for the program.
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "data/folderbackup.h"
+#include "db/service.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,7 +23,10 @@ const char* const kUsage =
     "  belvortakip-db add-company KLASÖR KOD \"ÜNVAN\"\n"
     "  belvortakip-db add-user KLASÖR KULLANICI_ADI \"ADI SOYADI\"   (şifre standart girişten, bir satır)\n"
     "  belvortakip-db demo KLASÖR KOD ADET\n"
-    "  belvortakip-db settings PROGRAM_KLASÖRÜ KLASÖR\n";
+    "  belvortakip-db settings PROGRAM_KLASÖRÜ KLASÖR\n"
+    "  belvortakip-db backup KLASÖR [KOD [YEDEK_KLASÖRÜ]]   (kod yoksa bütün şirketler)\n"
+    "  belvortakip-db restore KLASÖR KOD YEDEK_DOSYASI\n"
+    "  belvortakip-db upgrade KLASÖR\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -66,6 +72,19 @@ int run(const QStringList& args) {
             core::isRemoteFolder(args[2]) ? args[2] : QFileInfo(args[2]).absoluteFilePath();
         core::writeDatabaseSettings(args[1], target);
         std::cout << "Ayar yazıldı: " << core::databaseSettingsPath(args[1]).toStdString() << '\n';
+    } else if (command == QLatin1String("backup") && args.size() >= 2 && args.size() <= 4) {
+        const QString target = args.size() == 4 ? args[3] : data::backupFolder(appDir, folder.folder());
+        const QStringList codes = args.size() >= 3 ? QStringList{args[2]} : folder.companyCodes();
+        for (const QString& made : data::backupCompanies(folder, codes, target, QDateTime::currentDateTime()))
+            std::cout << made.toStdString() << '\n';
+    } else if (command == QLatin1String("restore") && args.size() == 4) {
+        const auto [before, after] =
+            data::restoreCompany(folder, args[2], args[3], QDateTime::currentDateTime());
+        std::cout << args[2].toStdString() << ": " << before.toStdString() << " -> " << after.toStdString()
+                  << '\n';
+    } else if (command == QLatin1String("upgrade") && args.size() == 2) {
+        for (const QString& line : data::upgradeFolder(folder, data::backupFolder(appDir, folder.folder())))
+            std::cout << line.toStdString() << '\n';
     } else {
         return usage();
     }
@@ -76,10 +95,16 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    int status = 1;
     try {
-        return run(app.arguments().mid(1));
+        status = run(app.arguments().mid(1));
     } catch (const std::exception& e) {
         std::cerr << "belvortakip-db: " << e.what() << '\n';
-        return 1;
     }
+    try {
+        db::shutdownEngine();
+    } catch (const std::exception& e) {
+        std::cerr << "belvortakip-db: " << e.what() << '\n';
+    }
+    return status;
 }
