@@ -63,36 +63,38 @@ QString freeName(const QDir& dir, const QString& code, const QDateTime& now, Bac
     return name;
 }
 
-// A server's files are not seen from here: a database there exists when it can be opened.
-bool databaseExists(const QString& target, const core::AdminCredentials& admin) {
-    if (!core::isRemoteFolder(target))
-        return QFileInfo::exists(target);
+// Opens `target`; false when it cannot be opened.
+bool opened(db::Database& database, const QString& target, const core::AdminCredentials& admin) {
+    database.setDatabaseName(target);
+    database.setCredentials(admin.user, admin.password);
     try {
-        db::Database database;
-        database.setDatabaseName(target);
-        database.setCredentials(admin.user, admin.password);
         database.connect();
-        database.disconnect();
         return true;
     } catch (const db::Error&) {
         return false;
     }
 }
 
+// A server's files are not seen from here: a database there exists when it can be opened.
+bool databaseExists(const QString& target, const core::AdminCredentials& admin) {
+    db::Database database;
+    return core::isRemoteFolder(target) ? opened(database, target, admin) : QFileInfo::exists(target);
+}
+
 // Removes what a restore made; only ever called once `target` was found free.
+// A restore that failed early made nothing to remove.
 void removeDatabase(const QString& target, const core::AdminCredentials& admin) {
     if (!core::isRemoteFolder(target)) {
         QFile::remove(target);
         return;
     }
+    db::Database database;
+    if (!opened(database, target, admin))
+        return;
     try {
-        db::Database database;
-        database.setDatabaseName(target);
-        database.setCredentials(admin.user, admin.password);
-        database.connect();
         database.drop();
     } catch (const db::Error&) {
-        // A restore that failed early made no database to remove.
+        // The restore's own error is the one to report.
     }
 }
 
