@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmark in release mode and runs it on build-bench/benchdata,
-# which is made on the first run (a few minutes) and reused afterwards.
+# Builds every benchmark in release mode and runs them one after another on
+# build-bench/benchdata, whose companies the first one makes (a few minutes)
+# and the others, and later runs, reuse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBELVOR_BENCH=ON -DBELVOR_TESTS=OFF >/dev/null
-for bench in bench_data bench_list bench_card bench_export bench_report bench_import bench_readers; do
-  cmake --build "$build" -j"$(nproc)" --target "$bench"
+cmake --build "$build" -j"$(nproc)" --target benchmarks
+while read -r bench; do
+  echo "== $bench"
   "$build/bench/$bench" "$(pwd)/$build/benchdata"
-done
+done <"$build/bench/benchmarks.txt"

@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
   fonts-dejavu-core
+  dpkg-dev lintian appstream
 )
 # The readers' fuzz targets (tests/fuzz/run.sh, which passes --fuzz) need clang's libFuzzer.
 if [ "${1:-}" = --fuzz ]; then

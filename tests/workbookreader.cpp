@@ -1,6 +1,7 @@
 #include "workbookreader.h"
 
 #include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile-zip.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -135,6 +136,33 @@ int columnOf(QStringView ref) {
 }
 
 } // namespace
+
+StringCounts xlsStringCounts(const QString& path) {
+    GError* error = nullptr;
+    GsfInput* file = gsf_input_stdio_new(QFile::encodeName(path).constData(), &error);
+    GsfInfile* ole = file ? gsf_infile_msole_new(file, &error) : nullptr;
+    if (file)
+        g_object_unref(file);
+    GsfInput* stream = ole ? gsf_infile_child_by_name(ole, "Workbook") : nullptr;
+    if (ole)
+        g_object_unref(ole);
+    if (!stream) {
+        g_clear_error(&error);
+        throw std::runtime_error("no workbook stream: " + path.toStdString());
+    }
+    QByteArray bytes(static_cast<qsizetype>(gsf_input_size(stream)), Qt::Uninitialized);
+    gsf_input_read(stream, static_cast<size_t>(bytes.size()), reinterpret_cast<guint8*>(bytes.data()));
+    g_object_unref(stream);
+    // Records: a 16-bit type and a 16-bit length before the data.
+    const auto u16 = [&](qsizetype at) {
+        return static_cast<quint16>(static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8);
+    };
+    const auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4 + u16(at + 2))
+        if (u16(at) == 0x00FC)
+            return {u32(at + 4), u32(at + 8)};
+    throw std::runtime_error("no shared string table: " + path.toStdString());
+}
 
 // Reads the archive's XML itself: the unzipping is libgsf's, the parsing Qt's.
 std::vector<ReadSheet> readXlsx(const QString& path) {

@@ -31,3 +31,11 @@ std::vector<ReadSheet> readXls(const QString& path);
 std::vector<ReadSheet> readXlsx(const QString& path);
 // By the file's extension.
 std::vector<ReadSheet> readWorkbook(const QString& path);
+
+// The counts at the head of an .xls file's shared string table: the cells
+// that name a string, and its entries.
+struct StringCounts {
+    quint32 references = 0;
+    quint32 entries = 0;
+};
+StringCounts xlsStringCounts(const QString& path);

@@ -1,9 +1,11 @@
 #include "app/startup.h"
 
+#include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "forms/card/cari_kart.h"
 #include "forms/mainwindow/anaform.h"
+#include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
 #include "platform/ending.h"
 #include "platform/errors.h"
@@ -43,6 +45,8 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
 } // namespace
 
 int run(const QString& appDir) {
+    core::prepareOwnSettingsFolder(appDir);
+    platform::guarded([&] { forms::offerDatabaseFolder(appDir); });
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);

@@ -66,10 +66,13 @@ EncodingError::EncodingError(char32_t character)
 
 QString decodeCp1254(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        text[i] = QChar(kToUnicode[static_cast<unsigned char>(bytes[i])]);
-    }
+    decodeCp1254(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+void decodeCp1254(QByteArrayView bytes, char16_t* out) {
+    for (const char byte : bytes)
+        *out++ = kToUnicode[static_cast<unsigned char>(byte)];
 }
 
 QByteArray encodeCp1254(const QString& text) {

@@ -21,6 +21,9 @@ private:
 
 // Every byte maps to its own character, so bytes survive a decode/encode round trip.
 QString decodeCp1254(QByteArrayView bytes);
+// The same into `out`, which has room for bytes.size() characters: many texts
+// in one buffer without a string each.
+void decodeCp1254(QByteArrayView bytes, char16_t* out);
 QByteArray encodeCp1254(const QString& text);
 
 // The first character (a whole code point) that cp1254 cannot hold, if any.

@@ -4,7 +4,9 @@
 #include "core/passwordcodec.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,6 +22,16 @@ const QString kDatabaseSection = QStringLiteral("DB_YOL");
 const QString kDatabaseFolderKey = QStringLiteral("Veri Tabanı Yol");
 const QString kAdminSection = QStringLiteral("DB_YONETICI");
 const QString kSignInSection = QStringLiteral("ACILIS");
+const QString kDatabaseFile = QStringLiteral("/Db_Ayar.ini");
+
+// The user's folder holds a remembered password: nobody else may look in.
+void makeOwnFolder(const QString& folder) {
+    // A failure here shows up as the write error of the first file written there.
+    if (QDir().mkpath(folder)) {
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
 
 // Joins names onto folder; for a local folder each missing name is looked up again
 // without regard to case.
@@ -54,12 +66,91 @@ QString settingsFolder(const QString& appDir) {
     return appDir + QStringLiteral("/Ayarlar");
 }
 
+SettingsRoots settingsRoots(const QString& appDir) {
+    QString machine = qEnvironmentVariable("BELVORTAKIP_MACHINE_SETTINGS");
+    if (machine.isEmpty()) {
+        machine = QStringLiteral("/etc/belvortakip");
+    }
+    // Follows XDG_CONFIG_HOME, falling back to ~/.config.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return {appDir, machine, config + QStringLiteral("/belvortakip")};
+}
+
+SettingsPlaces locateSettings(const SettingsRoots& roots) {
+    SettingsPlaces places;
+    const QString portable = settingsFolder(roots.appDir);
+    places.looked << portable + kDatabaseFile;
+    if (QFileInfo(portable).isDir()) {
+        places.portable = true;
+        places.ownFolder = portable;
+        places.databaseFile = places.looked.front();
+        return places;
+    }
+    places.ownFolder = roots.userFolder;
+    for (const QString& folder : {roots.userFolder, roots.machineFolder}) {
+        const QString file = folder + kDatabaseFile;
+        places.looked << file;
+        if (places.databaseFile.isEmpty() && QFileInfo::exists(file)) {
+            places.databaseFile = file;
+        }
+    }
+    return places;
+}
+
+SettingsPlaces locateSettings(const QString& appDir) {
+    return locateSettings(settingsRoots(appDir));
+}
+
+QString databaseSettingsFile(const SettingsPlaces& places) {
+    if (places.portable) {
+        return places.databaseFile;
+    }
+    if (places.databaseFile.isEmpty()) {
+        throw SettingsError(
+            QStringLiteral("Veri tabanı klasörü ayarlanmamış: Db_Ayar.ini bulunamadı. Bakılan "
+                           "yerler:\n%1")
+                .arg(places.looked.join(u'\n')));
+    }
+    QFile file(places.databaseFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw SettingsError(
+            QStringLiteral("Ayar dosyası okunamadı: %1 (%2). Makinenin ayarlarını okumak için "
+                           "kullanıcının belvortakip grubunda olması gerekir.")
+                .arg(places.databaseFile, file.errorString()));
+    }
+    return places.databaseFile;
+}
+
+bool needsDatabaseFolder(const SettingsPlaces& places) {
+    if (places.portable) {
+        return false;
+    }
+    if (places.databaseFile.isEmpty()) {
+        return true;
+    }
+    if (QFile file(places.databaseFile); !file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return readProfileString(places.databaseFile, kDatabaseSection, kDatabaseFolderKey).isEmpty();
+}
+
 QString databaseSettingsPath(const QString& appDir) {
-    return settingsFolder(appDir) + QStringLiteral("/Db_Ayar.ini");
+    return databaseSettingsFile(locateSettings(appDir));
+}
+
+QString ownSettingsFolder(const QString& appDir) {
+    return locateSettings(appDir).ownFolder;
 }
 
 QString signInSettingsPath(const QString& appDir) {
-    return settingsFolder(appDir) + QStringLiteral("/Acilis.ini");
+    return ownSettingsFolder(appDir) + QStringLiteral("/Acilis.ini");
+}
+
+void prepareOwnSettingsFolder(const QString& appDir) {
+    const SettingsPlaces places = locateSettings(appDir);
+    if (!places.portable) {
+        makeOwnFolder(places.ownFolder);
+    }
 }
 
 QString readDatabaseFolder(const QString& appDir) {
@@ -73,13 +164,28 @@ QString readDatabaseFolder(const QString& appDir) {
 void writeDatabaseSettings(const QString& appDir, const QString& folder) {
     // A failure here shows up as the write error of the file itself.
     QDir().mkpath(settingsFolder(appDir));
-    writeProfileString(databaseSettingsPath(appDir), kDatabaseSection, kDatabaseFolderKey, folder);
+    writeProfileString(settingsFolder(appDir) + kDatabaseFile, kDatabaseSection, kDatabaseFolderKey, folder);
+}
+
+void writeUserDatabaseSettings(const SettingsRoots& roots, const QString& folder,
+                               const AdminCredentials& admin) {
+    makeOwnFolder(roots.userFolder);
+    IniFile ini(roots.userFolder + kDatabaseFile);
+    ini.setValue(kDatabaseSection, kDatabaseFolderKey, folder);
+    ini.setValue(kAdminSection, QStringLiteral("KULLANICI"), admin.user);
+    ini.setValue(kAdminSection, QStringLiteral("SIFRE"), admin.password);
+    ini.save(FileMode::OwnerOnly);
 }
 
 AdminCredentials readAdminCredentials(const QString& appDir) {
-    const IniFile ini(databaseSettingsPath(appDir));
-    AdminCredentials credentials{ini.value(kAdminSection, QStringLiteral("KULLANICI")),
-                                 ini.value(kAdminSection, QStringLiteral("SIFRE"))};
+    const SettingsPlaces places = locateSettings(appDir);
+    AdminCredentials credentials;
+    // The set-up tool makes folders before any settings exist.
+    if (places.portable || !places.databaseFile.isEmpty()) {
+        const IniFile ini(databaseSettingsFile(places));
+        credentials = {ini.value(kAdminSection, QStringLiteral("KULLANICI")),
+                       ini.value(kAdminSection, QStringLiteral("SIFRE"))};
+    }
     if (credentials.user.isEmpty()) {
         credentials.user = QStringLiteral("SYSDBA");
     }

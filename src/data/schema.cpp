@@ -134,10 +134,18 @@ const std::vector<SchemaStep>& catalogueSteps() {
     return steps;
 }
 
+QStringList worklistIndexes() {
+    return {QStringLiteral("CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)"),
+            QStringLiteral("CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)"),
+            QStringLiteral("CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)")};
+}
+
 const std::vector<SchemaStep>& companySteps() {
     static const std::vector<SchemaStep> steps = {
         // The statement of account reads a customer's receivables by code.
         {2, {QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)")}},
+        // The worklist's sections read the follow-up summary by these dates.
+        {3, worklistIndexes()},
     };
     return steps;
 }

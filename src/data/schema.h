@@ -32,6 +32,9 @@ QStringList versionTable(int version);
 QStringList catalogueSchema();
 // Statements that build an empty company database, follow-up summary included.
 QStringList companySchema();
+// The indexes the worklist's sections read the follow-up summary through;
+// the company schema's step to version 3.
+QStringList worklistIndexes();
 
 // Makes a new database file and runs a schema in it.
 void createDatabase(const QString& path, const QString& user, const QString& password,

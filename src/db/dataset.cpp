@@ -299,6 +299,13 @@ QVariant DataSet::valueAt(int row, int col) const {
     return rows_.value(static_cast<size_t>(row), col);
 }
 
+bool DataSet::plainRow(int row, std::vector<PlainCell>& out) const {
+    if (row == current_ && isEditing())
+        return false;
+    rows_.plainRow(static_cast<size_t>(row), out);
+    return true;
+}
+
 void DataSet::setValue(const QString& name, const QVariant& value) {
     requireRow();
     const int col = column(name);

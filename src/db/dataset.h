@@ -84,6 +84,9 @@ public:
     QString text(const QString& name) const;
     // Any read row's value, for views over the data set.
     QVariant valueAt(int row, int column) const;
+    // Any read row's cells in one pass without QVariants; false for the row
+    // being edited, whose pending values only valueAt gives.
+    bool plainRow(int row, std::vector<PlainCell>& out) const;
     // Sets a column of the current row, starting an edit when browsing.
     void setValue(const QString& name, const QVariant& value);
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <iterator>
 
 namespace db {
 
@@ -70,6 +71,17 @@ QByteArray readBlob(const BlobContext& blobs, ISC_QUAD id) {
         blob.release();
     });
     return bytes;
+}
+
+// The double nearest to a NUMERIC's value, as its exact text would read.
+double nearestDouble(qint64 units, int decimals) {
+    static constexpr double kPowers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    // Both exact, so the quotient is rounded once, to the nearest.
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (units > -kExact && units < kExact && decimals >= 0 && decimals < int(std::size(kPowers)))
+        return static_cast<double>(units) / kPowers[decimals];
+    return core::Decimal(units, decimals).toDouble();
 }
 
 } // namespace
@@ -289,6 +301,52 @@ QVariant RowStore::value(size_t row, int column) const {
         return core::decodeCp1254(QByteArrayView(p + 4, get<quint32>(p)));
     }
     return {};
+}
+
+void RowStore::plainRow(size_t row, std::vector<PlainCell>& out) const {
+    out.resize(columns_.size());
+    const char* p = rows_[row];
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const ColumnInfo& c = columns_[i];
+        PlainCell& cell = out[i];
+        cell = {};
+        const char* next = p + cellSize(p, static_cast<int>(i));
+        if (p[0]) {
+            cell.null = false;
+            const char* v = p + 1;
+            switch (c.kind) {
+            case Kind::Int:
+            case Kind::Int64:
+                cell.number = static_cast<double>(get<qint64>(v));
+                break;
+            case Kind::Scaled:
+                cell.number = nearestDouble(get<qint64>(v), -c.scale);
+                break;
+            case Kind::Double:
+                cell.number = get<double>(v);
+                break;
+            case Kind::Date:
+                cell.date = fromIscDate(get<ISC_DATE>(v));
+                break;
+            case Kind::Time:
+                cell.msecs = fromIscTime(get<ISC_TIME>(v)).msecsSinceStartOfDay();
+                break;
+            case Kind::Timestamp:
+                cell.date = fromIscDate(get<ISC_DATE>(v));
+                cell.msecs = fromIscTime(get<ISC_TIME>(v + 4)).msecsSinceStartOfDay();
+                break;
+            case Kind::Bool:
+                cell.number = *v != 0 ? 1 : 0;
+                break;
+            case Kind::Text:
+            case Kind::FixedText:
+            case Kind::Blob:
+                cell.text = {v + 4, get<quint32>(v)};
+                break;
+            }
+        }
+        p = next;
+    }
 }
 
 std::vector<QVariant> RowStore::values(size_t row) const {

@@ -2,6 +2,7 @@
 
 #include "db/columns.h"
 
+#include <QDate>
 #include <QVariant>
 #include <memory>
 #include <string>
@@ -11,6 +12,17 @@
 namespace db {
 
 struct BlobContext;
+
+// A cell decoded without a QVariant, for views that read every row: numbers
+// as their nearest double, days and times of day, texts as their cp1254
+// bytes in the store.
+struct PlainCell {
+    bool null = true;
+    double number = 0;     // Int, Int64, Scaled, Double; Bool as 0 or 1
+    QDate date;            // Date, Timestamp
+    int msecs = 0;         // Time, Timestamp: since midnight
+    std::string_view text; // Text, FixedText, Blob
+};
 
 // The rows a data set has read, packed tightly: per column a null flag and
 // the value (numbers and dates fixed-size, text as its cp1254 bytes), in
@@ -40,6 +52,8 @@ public:
     QVariant value(size_t row, int column) const;
     bool isNull(size_t row, int column) const;
     std::vector<QVariant> values(size_t row) const;
+    // Every cell of a row in one pass, one a column.
+    void plainRow(size_t row, std::vector<PlainCell>& out) const;
     // The packed bytes of one cell, for exact comparisons.
     std::string_view cell(size_t row, int column) const;
     Encoded encoded(size_t row) const;

@@ -12,7 +12,7 @@ const std::pair<const char*, unsigned char> kErrors[] = {
 
 } // namespace
 
-unsigned char excelErrorCode(const QString& text) {
+unsigned char excelErrorCode(QStringView text) {
     for (const auto& [name, code] : kErrors)
         if (text == QLatin1String(name))
             return code;

@@ -6,7 +6,7 @@ namespace io {
 
 // Excel's error values and their codes in .xls records; an unknown text is
 // #VALUE!, an unknown code "#VALUE!" too.
-unsigned char excelErrorCode(const QString& text);
+unsigned char excelErrorCode(QStringView text);
 QString excelErrorText(unsigned char code);
 
 } // namespace io

@@ -13,12 +13,12 @@ constexpr double kMsPerDay = 86'400'000.0;
 
 } // namespace
 
-QStringView clippedText(const QString& text) {
-    return QStringView(text).first(std::min<qsizetype>(text.size(), kMaxCellText));
+QStringView clippedText(QStringView text) {
+    return text.first(std::min<qsizetype>(text.size(), kMaxCellText));
 }
 
 Cell Cell::ofDate(const QDate& date) {
-    return {Type::Date, excelSerial(QDateTime(date, QTime(0, 0))), {}};
+    return {Type::Date, excelSerial(date), {}};
 }
 
 Cell Cell::ofDateTime(const QDateTime& when) {
@@ -26,10 +26,14 @@ Cell Cell::ofDateTime(const QDateTime& when) {
 }
 
 double excelSerial(const QDateTime& when) {
-    auto days = static_cast<double>(kEpoch.daysTo(when.date()));
+    return excelSerial(when.date(), when.time().msecsSinceStartOfDay());
+}
+
+double excelSerial(const QDate& date, int msecsOfDay) {
+    auto days = static_cast<double>(kEpoch.daysTo(date));
     if (days < 61)
         days -= 1;
-    return days + when.time().msecsSinceStartOfDay() / kMsPerDay;
+    return days + msecsOfDay / kMsPerDay;
 }
 
 QDateTime fromExcelSerial(double serial) {
@@ -43,6 +47,14 @@ QDateTime fromExcelSerial(double serial) {
     if (days < 61)
         days += 1;
     return {kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
+}
+
+std::span<const CellView> CellTable::row(int row) const {
+    const auto& cells = rows_[static_cast<size_t>(row)];
+    row_.assign(columns_.size(), {});
+    for (size_t c = 0; c < std::min(cells.size(), row_.size()); ++c)
+        row_[c] = {cells[c].type, cells[c].number, cells[c].text};
+    return row_;
 }
 
 Cell CellTable::cell(int row, int column) const {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -31,15 +32,24 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// One cell as a writer reads it; a text is a view of memory the table keeps
+// until it reads its next row.
+struct CellView {
+    Cell::Type type = Cell::Type::Empty;
+    double number = 0;
+    QStringView text;
+};
+
 // Excel's day number of a moment and back (readers turn date cells into
 // dates with it); days before 1 March 1900 follow Excel's count, which has a
 // 29 February 1900.
 double excelSerial(const QDateTime& when);
+double excelSerial(const QDate& date, int msecsOfDay = 0);
 QDateTime fromExcelSerial(double serial);
 
 // The characters Excel keeps in a cell; longer texts are cut to them.
 inline constexpr int kMaxCellText = 32'767;
-QStringView clippedText(const QString& text);
+QStringView clippedText(QStringView text);
 
 // A column: its caption in the header row, its width in pixels of the list
 // that was written and the display format of its Number cells ("#,##0.00";
@@ -50,15 +60,16 @@ struct Column {
     QString numberFormat;
 };
 
-// What a workbook writer writes: captions and rows of cells, read by row and
-// column as often as the writer needs them. The list exports through a view
-// over its grid, so that nothing is copied.
+// What a workbook writer writes: captions and rows of cells. Writers read
+// each row once, in order. The list exports through a view over its grid, so
+// that nothing is copied.
 class Table {
 public:
     virtual ~Table() = default;
     virtual const std::vector<Column>& columns() const = 0;
     virtual int rowCount() const = 0;
-    virtual Cell cell(int row, int column) const = 0;
+    // The cells of a row, one a column; they stay valid until the next call.
+    virtual std::span<const CellView> row(int row) const = 0;
 };
 
 // A table held in memory.
@@ -68,7 +79,8 @@ public:
 
     const std::vector<Column>& columns() const override { return columns_; }
     int rowCount() const override { return static_cast<int>(rows_.size()); }
-    Cell cell(int row, int column) const override;
+    std::span<const CellView> row(int row) const override;
+    Cell cell(int row, int column) const;
 
     // A row shorter than the columns reads as empty cells at its end.
     void addRow(std::vector<Cell> cells) { rows_.push_back(std::move(cells)); }
@@ -76,6 +88,7 @@ public:
 private:
     std::vector<Column> columns_;
     std::vector<std::vector<Cell>> rows_;
+    mutable std::vector<CellView> row_; // the row read last
 };
 
 } // namespace io

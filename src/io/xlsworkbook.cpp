@@ -13,6 +13,8 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <unordered_map>
 
 namespace io {
 
@@ -25,6 +27,8 @@ static_assert(std::endian::native == std::endian::little, "records are written a
 constexpr size_t kMaxRecord = 8224;  // data bytes of one record
 constexpr int kRowBlock = 32;        // rows whose ROW records go before their cells
 constexpr quint16 kFirstCellXf = 15; // the cell formats follow the style formats
+constexpr size_t kRowRecord = 20;    // a ROW record with its header
+constexpr size_t kLargestCell = 18;  // a NUMBER record with its header
 
 constexpr quint16 cellXf(int style) {
     return static_cast<quint16>(kFirstCellXf + style);
@@ -42,10 +46,15 @@ public:
     }
     Bytes& u16(quint16 v) { return raw(&v, 2); }
     Bytes& u32(quint32 v) { return raw(&v, 4); }
-    Bytes& f64(double v) { return raw(&v, 8); }
     Bytes& raw(const void* p, size_t n) {
         const auto* b = static_cast<const quint8*>(p);
         data_.insert(data_.end(), b, b + n);
+        return *this;
+    }
+    // A whole record of fixed-size fields.
+    template <typename... T> Bytes& record(quint16 id, T... fields) {
+        u16(id).u16(static_cast<quint16>((sizeof(T) + ... + 0)));
+        (raw(&fields, sizeof fields), ...);
         return *this;
     }
     // Characters as one byte each when they all fit, else UTF-16; the flags
@@ -57,8 +66,10 @@ public:
     Bytes& charsOnly(QStringView text, bool wide) {
         if (wide)
             return raw(text.utf16(), static_cast<size_t>(text.size()) * 2);
-        for (const QChar c : text)
-            data_.push_back(static_cast<quint8>(c.unicode()));
+        const size_t at = data_.size();
+        data_.resize(at + static_cast<size_t>(text.size()));
+        std::transform(text.begin(), text.end(), data_.begin() + static_cast<std::ptrdiff_t>(at),
+                       [](QChar c) { return static_cast<quint8>(c.unicode()); });
         return *this;
     }
     // A string with a 16-bit length (XLUnicodeString) or an 8-bit one.
@@ -70,6 +81,8 @@ public:
         u8(static_cast<quint8>(text.size()));
         return chars(text, isWide(text));
     }
+    // Overwrites what was written at `at`.
+    template <typename T> void set(size_t at, T v) { std::memcpy(data_.data() + at, &v, sizeof v); }
 
     static bool isWide(QStringView text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
@@ -77,7 +90,9 @@ public:
 
     size_t size() const { return data_.size(); }
     const quint8* data() const { return data_.data(); }
-    void clear() { data_.clear(); }
+    void reserve(size_t n) { data_.reserve(n); }
+    // Gives the memory back.
+    void release() { std::vector<quint8>().swap(data_); }
 
 private:
     std::vector<quint8> data_;
@@ -97,6 +112,12 @@ public:
         put(body.data(), body.size());
     }
 
+    // Records made beforehand, written as they are.
+    void records(const Bytes& made) {
+        flush();
+        write(made.data(), made.size());
+    }
+
     void patch(qint64 at, quint32 value) {
         flush();
         if (!gsf_output_seek(out_, at, G_SEEK_SET) ||
@@ -106,11 +127,7 @@ public:
     }
 
     void flush() {
-        if (buffer_.empty())
-            return;
-        if (!gsf_output_write(out_, buffer_.size(), buffer_.data()) || deviceFailed(sink_))
-            throw WorkbookError::writeFailed(device_);
-        written_ += static_cast<qint64>(buffer_.size());
+        write(buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 
@@ -121,6 +138,14 @@ private:
             flush();
     }
 
+    void write(const quint8* p, size_t n) {
+        if (n == 0)
+            return;
+        if (!gsf_output_write(out_, n, p) || deviceFailed(sink_))
+            throw WorkbookError::writeFailed(device_);
+        written_ += static_cast<qint64>(n);
+    }
+
     GsfOutput* out_;
     GsfOutput* sink_;
     QIODevice& device_;
@@ -128,70 +153,115 @@ private:
     qint64 written_ = 0;
 };
 
-// The shared string table: every text cell's string in the order the sheets
-// will name them, split over CONTINUE records where a record fills up.
+// The shared string table, made in memory while the sheets are: each entry
+// once, split over CONTINUE records where a record fills up.
 class StringTable {
 public:
-    explicit StringTable(Stream& stream) : stream_(stream) {
-        record_.u32(0).u32(0);
-        start_ = stream_.pos();
+    StringTable() {
+        begin(kSst);
+        bytes_.u32(0).u32(0); // the counts, known at the end
     }
 
-    void add(QStringView text) {
+    // Adds an entry; its number.
+    quint32 add(QStringView text) {
         const bool wide = Bytes::isWide(text);
         const size_t width = wide ? 2 : 1;
-        if (record_.size() + 3 + (text.isEmpty() ? 0 : width) > kMaxRecord)
-            next();
+        if (used() + 3 + (text.isEmpty() ? 0 : width) > kMaxRecord)
+            begin(kContinue);
         if (count_ % kBucket == 0)
-            buckets_.push_back({static_cast<quint32>(start_ + 4 + static_cast<qint64>(record_.size())),
-                                static_cast<quint16>(4 + record_.size())});
-        record_.u16(static_cast<quint16>(text.size())).u8(wide ? 1 : 0);
+            buckets_.push_back({bytes_.size(), static_cast<quint16>(4 + used())});
+        bytes_.u16(static_cast<quint16>(text.size())).u8(wide ? 1 : 0);
         while (!text.isEmpty()) {
-            const size_t room = (kMaxRecord - record_.size()) / width;
+            const size_t room = (kMaxRecord - used()) / width;
             if (room == 0) {
-                next();
-                record_.u8(wide ? 1 : 0);
+                begin(kContinue);
+                bytes_.u8(wide ? 1 : 0);
                 continue;
             }
             const auto n = static_cast<qsizetype>(std::min(room, static_cast<size_t>(text.size())));
-            record_.charsOnly(text.first(n), wide);
+            bytes_.charsOnly(text.first(n), wide);
             text = text.sliced(n);
         }
-        ++count_;
+        return count_++;
     }
 
-    // Writes the last record, the counts at the table's head (cells that name
-    // a string: one for each entry and the further sheets' captions; entries)
+    // Writes the table with its counts (cells that name a string; entries)
     // and the index Excel uses to find strings.
-    void finish(qint64 countsAt, quint32 repeatedCaptions) {
-        stream_.record(id_, record_);
-        stream_.patch(countsAt, count_ + repeatedCaptions);
-        stream_.patch(countsAt + 4, count_);
+    void write(Stream& stream, quint32 references) {
+        end();
+        bytes_.set<quint32>(4, references);
+        bytes_.set<quint32>(8, count_);
+        const qint64 at = stream.pos();
+        stream.records(bytes_);
+        bytes_.release();
         // At most 128 buckets, each a whole number of the ones recorded.
         const size_t step = std::max<size_t>(1, (buckets_.size() + 127) / 128);
         Bytes ext;
         ext.u16(static_cast<quint16>(kBucket * step));
         for (size_t i = 0; i < buckets_.size(); i += step)
-            ext.u32(buckets_[i].first).u16(buckets_[i].second).u16(0);
-        stream_.record(kExtSst, ext);
+            ext.u32(static_cast<quint32>(at + static_cast<qint64>(buckets_[i].first)))
+                .u16(buckets_[i].second)
+                .u16(0);
+        stream.record(kExtSst, ext);
     }
 
 private:
     static constexpr quint32 kBucket = 8;
 
-    void next() {
-        stream_.record(id_, record_);
-        record_.clear();
-        id_ = kContinue;
-        start_ = stream_.pos();
+    // Bytes of the record being filled, after its header.
+    size_t used() const { return bytes_.size() - record_ - 4; }
+    void begin(quint16 id) {
+        if (bytes_.size() > 0)
+            end();
+        record_ = bytes_.size();
+        bytes_.u16(id).u16(0);
+    }
+    void end() { bytes_.set<quint16>(record_ + 2, static_cast<quint16>(used())); }
+
+    Bytes bytes_;
+    size_t record_ = 0; // where the record being filled starts
+    quint32 count_ = 0;
+    std::vector<std::pair<size_t, quint16>> buckets_; // where an entry starts, in bytes_ and in its record
+};
+
+// Which string table entry a cell's text names. A column's repeated texts
+// share one entry, which makes the file smaller and quicker to open; a column
+// whose first texts are mostly new (codes, numbers) stops looking them up, as
+// sharing would not pay there.
+class SharedTexts {
+public:
+    explicit SharedTexts(size_t columns) : columns_(columns) {}
+
+    quint32 entry(size_t column, QStringView text, StringTable& table) {
+        Column& c = columns_[column];
+        if (!c.sharing)
+            return table.add(text);
+        ++c.looked;
+        if (const auto found = known_.find(text); found != known_.end())
+            return found->second;
+        const quint32 entry = table.add(text);
+        if (known_.size() < kMostKnown)
+            known_.emplace(text.toString(), entry);
+        c.sharing = ++c.fresh * 2 <= c.looked || c.looked < kSample;
+        return entry;
     }
 
-    Stream& stream_;
-    Bytes record_;
-    quint16 id_ = kSst;
-    qint64 start_ = 0;
-    quint32 count_ = 0;
-    std::vector<std::pair<quint32, quint16>> buckets_;
+private:
+    static constexpr int kSample = 1000;          // a column's texts before it is judged
+    static constexpr size_t kMostKnown = 1 << 16; // keeps the memory small
+
+    struct Column {
+        bool sharing = true;
+        int looked = 0;
+        int fresh = 0; // texts met the first time
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const { return qHash(text); }
+    };
+
+    std::vector<Column> columns_;
+    std::unordered_map<QString, quint32, Hash, std::equal_to<>> known_;
 };
 
 Bytes bof(quint16 type) {
@@ -218,37 +288,51 @@ QString sheetName(int index) {
     return QStringLiteral("Sayfa%1").arg(index + 1);
 }
 
+// Reads the table once: the sheets' cells are made in memory while the string
+// table, which the file holds before them, fills; then everything is written.
 class XlsWriter {
 public:
     XlsWriter(const Table& table, Stream& stream, const Progress& progress)
-        : table_(table), columns_(table.columns()), styles_(columns_), stream_(stream), progress_(progress) {
+        : table_(table), columns_(table.columns()), styles_(columns_), stream_(stream), progress_(progress),
+          shared_(columns_.size()) {
         const int rows = table.rowCount();
         sheets_ = std::max(1, (rows + kXlsRowsPerSheet - 1) / kXlsRowsPerSheet);
-        total_ = 2 * static_cast<qint64>(rows);
         for (const Column& c : columns_)
-            captionEntry_.push_back(c.caption.isEmpty() ? -1 : static_cast<int>(nextString_++));
+            captionEntry_.push_back(
+                c.caption.isEmpty() ? -1 : static_cast<int>(strings_.add(clippedText(c.caption))));
+        captions_ = static_cast<quint32>(
+            std::count_if(captionEntry_.begin(), captionEntry_.end(), [](int entry) { return entry >= 0; }));
     }
 
     bool write() {
-        std::vector<qint64> sheetOffsets;
-        if (!writeGlobals(sheetOffsets))
+        std::vector<Bytes> cells(static_cast<size_t>(sheets_));
+        for (int s = 0; s < sheets_; ++s)
+            if (!makeSheet(s, cells[static_cast<size_t>(s)]))
+                return false;
+        const int rows = table_.rowCount();
+        if (!tick(rows, true))
             return false;
+        std::vector<qint64> sheetOffsets;
+        writeGlobals(sheetOffsets);
         for (int s = 0; s < sheets_; ++s) {
             stream_.patch(sheetOffsets[static_cast<size_t>(s)], static_cast<quint32>(stream_.pos()));
-            if (!writeSheet(s))
+            writeSheet(s, cells[static_cast<size_t>(s)]);
+            cells[static_cast<size_t>(s)].release();
+            stream_.flush();
+            if (!tick(rows + s + 1, true))
                 return false;
         }
-        stream_.flush();
-        return tick(total_, true);
+        return true;
     }
 
 private:
-    // Every so many rows, and at the end of each pass.
+    // Every so many rows read, at the end of reading and as each sheet is
+    // written out, which counts as one step more.
     bool tick(qint64 done, bool always = false) {
-        return !progress_ || (!always && done % 512 != 0) || progress_(done, total_);
+        return !progress_ || (!always && done % 512 != 0) || progress_(done, table_.rowCount() + sheets_);
     }
 
-    bool writeGlobals(std::vector<qint64>& sheetOffsets) {
+    void writeGlobals(std::vector<qint64>& sheetOffsets) {
         stream_.record(kBof, bof(0x0005));
         stream_.record(kCodepage, Bytes().u16(1200));
         stream_.record(
@@ -276,34 +360,79 @@ private:
             sheetOffsets.push_back(stream_.pos() + 4);
             stream_.record(kBoundSheet, Bytes().u32(0).u8(0).u8(0).string8(sheetName(s)));
         }
-
-        const qint64 countsAt = stream_.pos() + 4;
-        // The captions first, as every sheet's header row names them; then
-        // each text cell's own entry, in the order the sheets name them.
-        StringTable strings(stream_);
-        for (const Column& c : columns_)
-            if (!c.caption.isEmpty())
-                strings.add(clippedText(c.caption));
-        for (int r = 0; r < table_.rowCount(); ++r) {
-            if (!tick(r))
-                return false;
-            for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-                const Cell cell = table_.cell(r, c);
-                if (cell.type == Cell::Type::Text && !cell.text.isEmpty())
-                    strings.add(clippedText(cell.text));
-            }
-        }
-        // nextString_ counts the captions until the sheets number the cells after them.
-        strings.finish(countsAt, nextString_ * static_cast<quint32>(sheets_ - 1));
+        // Every sheet's header row names the captions.
+        strings_.write(stream_, references_ + captions_ * static_cast<quint32>(sheets_));
         stream_.record(kEof, Bytes());
-        return tick(table_.rowCount(), true);
     }
 
-    bool writeSheet(int sheet) {
+    // The sheet's rows: each block of rows has its ROW records before its cells.
+    bool makeSheet(int sheet, Bytes& out) {
         const int first = sheet * kXlsRowsPerSheet;
         const int last = std::min(table_.rowCount(), first + kXlsRowsPerSheet); // past the end
         const auto width = static_cast<quint16>(columns_.size());
         const quint32 rows = static_cast<quint32>(last - first) + 1;
+        // Room for the most the rows can take, so that the cells are never moved;
+        // memory the cells do not fill is never touched.
+        out.reserve(rows * (kRowRecord + width * kLargestCell));
+        for (quint32 block = 0; block < rows; block += kRowBlock) {
+            const quint32 end = std::min(rows, block + kRowBlock);
+            for (quint32 r = block; r < end; ++r)
+                out.record(kRow, static_cast<quint16>(r), quint16(0), width, quint16(0x00FF), quint16(0),
+                           quint16(0), quint32(0x000F0100));
+            for (quint32 r = block; r < end; ++r) {
+                if (r == 0) {
+                    for (quint16 c = 0; c < width; ++c)
+                        if (captionEntry_[c] >= 0)
+                            out.record(kLabelSst, quint16(0), c, kHeaderXf,
+                                       static_cast<quint32>(captionEntry_[c]));
+                    continue;
+                }
+                const int row = first + static_cast<int>(r) - 1;
+                if (!tick(row))
+                    return false;
+                makeRow(out, static_cast<quint16>(r), row);
+            }
+        }
+        return true;
+    }
+
+    void makeRow(Bytes& out, quint16 at, int row) {
+        const std::span<const CellView> cells = table_.row(row);
+        for (quint16 c = 0; c < static_cast<quint16>(cells.size()); ++c) {
+            const CellView& cell = cells[c];
+            switch (cell.type) {
+            case Cell::Type::Empty:
+                break;
+            case Cell::Type::Text:
+                if (!cell.text.isEmpty()) {
+                    out.record(kLabelSst, at, c, kCellXf, shared_.entry(c, clippedText(cell.text), strings_));
+                    ++references_;
+                }
+                break;
+            case Cell::Type::Number:
+                out.record(kNumber, at, c, cellXf(styles_.ofColumn(c)), cell.number);
+                break;
+            case Cell::Type::Date:
+                out.record(kNumber, at, c, kDateXf, cell.number);
+                break;
+            case Cell::Type::DateTime:
+                out.record(kNumber, at, c, kDateTimeXf, cell.number);
+                break;
+            case Cell::Type::Boolean:
+                out.record(kBoolErr, at, c, kCellXf, quint8(cell.number != 0 ? 1 : 0), quint8(0));
+                break;
+            case Cell::Type::Error:
+                out.record(kBoolErr, at, c, kCellXf, excelErrorCode(cell.text), quint8(1));
+                break;
+            }
+        }
+    }
+
+    void writeSheet(int sheet, const Bytes& cells) {
+        const auto width = static_cast<quint16>(columns_.size());
+        const int first = sheet * kXlsRowsPerSheet;
+        const quint32 rows =
+            static_cast<quint32>(std::min(table_.rowCount(), first + kXlsRowsPerSheet) - first) + 1;
         stream_.record(kBof, bof(0x0010));
         for (quint16 c = 0; c < width; ++c) {
             const int chars256 = std::clamp(columns_[c].width * 256 / 7, 256, 255 * 256);
@@ -312,70 +441,11 @@ private:
                 Bytes().u16(c).u16(c).u16(static_cast<quint16>(chars256)).u16(kCellXf).u16(0).u16(0));
         }
         stream_.record(kDimensions, Bytes().u32(0).u32(rows).u16(0).u16(width).u16(0));
-
-        for (quint32 block = 0; block < rows; block += kRowBlock) {
-            const quint32 end = std::min(rows, block + kRowBlock);
-            for (quint32 r = block; r < end; ++r)
-                stream_.record(kRow, Bytes()
-                                         .u16(static_cast<quint16>(r))
-                                         .u16(0)
-                                         .u16(width)
-                                         .u16(0x00FF)
-                                         .u16(0)
-                                         .u16(0)
-                                         .u32(0x000F0100));
-            for (quint32 r = block; r < end; ++r) {
-                if (r == 0) {
-                    for (quint16 c = 0; c < width; ++c)
-                        if (captionEntry_[c] >= 0)
-                            stream_.record(kLabelSst, Bytes().u16(0).u16(c).u16(kHeaderXf).u32(
-                                                          static_cast<quint32>(captionEntry_[c])));
-                    continue;
-                }
-                const int row = first + static_cast<int>(r) - 1;
-                if (!tick(table_.rowCount() + row))
-                    return false;
-                writeRow(static_cast<quint16>(r), row);
-            }
-        }
+        stream_.records(cells);
         stream_.record(
             kWindow2,
             Bytes().u16(sheet == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0));
         stream_.record(kEof, Bytes());
-        return true;
-    }
-
-    void writeRow(quint16 at, int row) {
-        for (quint16 c = 0; c < static_cast<quint16>(columns_.size()); ++c) {
-            const Cell cell = table_.cell(row, c);
-            Bytes& b = cell_;
-            b.clear();
-            b.u16(at).u16(c);
-            switch (cell.type) {
-            case Cell::Type::Empty:
-                continue;
-            case Cell::Type::Text:
-                if (!cell.text.isEmpty())
-                    stream_.record(kLabelSst, b.u16(kCellXf).u32(nextString_++));
-                continue;
-            case Cell::Type::Number:
-                b.u16(cellXf(styles_.ofColumn(c)));
-                break;
-            case Cell::Type::Date:
-                b.u16(kDateXf);
-                break;
-            case Cell::Type::DateTime:
-                b.u16(kDateTimeXf);
-                break;
-            case Cell::Type::Boolean:
-                stream_.record(kBoolErr, b.u16(kCellXf).u8(cell.number != 0 ? 1 : 0).u8(0));
-                continue;
-            case Cell::Type::Error:
-                stream_.record(kBoolErr, b.u16(kCellXf).u8(excelErrorCode(cell.text)).u8(1));
-                continue;
-            }
-            stream_.record(kNumber, b.f64(cell.number));
-        }
     }
 
     const Table& table_;
@@ -383,11 +453,12 @@ private:
     const CellStyles styles_;
     Stream& stream_;
     const Progress& progress_;
-    Bytes cell_; // one cell's record, reused
+    StringTable strings_;
+    SharedTexts shared_;
     int sheets_ = 1;
-    qint64 total_ = 0;
     std::vector<int> captionEntry_; // -1 for an empty caption
-    quint32 nextString_ = 0;
+    quint32 captions_ = 0;          // entries of the captions
+    quint32 references_ = 0;        // text cells in the rows
 };
 
 } // namespace

@@ -255,8 +255,9 @@ bool writeSheet(Member& xml, const Table& table, const CellStyles& styles, const
             return false;
         const int at = r + 2;
         xml << R"(<row r=")" << at << R"(">)";
+        const std::span<const CellView> cells = table.row(r);
         for (int c = 0; c < width; ++c) {
-            const Cell cell = table.cell(r, c);
+            const CellView& cell = cells[static_cast<size_t>(c)];
             if (cell.type == Cell::Type::Empty || (cell.type == Cell::Type::Text && cell.text.isEmpty()))
                 continue;
             xml << R"(<c r=")" << names[static_cast<size_t>(c)] << at << '"';

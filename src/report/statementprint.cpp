@@ -1,6 +1,7 @@
 #include "report/statementprint.h"
 
 #include "core/formats.h"
+#include "report/pagepaint.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -44,15 +45,6 @@ constexpr double kMarkLeft = 180;
 constexpr double kMarkWidth = 3;
 constexpr double kBalanceWidth = 23;
 
-QFont arial(double points, bool bold = false) {
-    // Liberation Sans has Arial's metrics where Arial itself is missing.
-    QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 // Lines from first to end, with the summary after them on the last page. A
 // page after the first starts with the line carried over.
 struct Page {
@@ -60,22 +52,13 @@ struct Page {
     std::size_t end = 0;
 };
 
-// A header line: its fields after the label, or nothing when all are empty.
-QString headerLine(const QString& label, const QStringList& fields, const QString& separator) {
-    QStringList filled;
-    for (const QString& field : fields)
-        if (!field.trimmed().isEmpty())
-            filled << field;
-    return filled.isEmpty() ? QString() : label + filled.join(separator);
-}
-
-class StatementPrinter {
+class StatementPrinter : private PageScale {
 public:
     StatementPrinter(const Statement& statement, QPagedPaintDevice& device)
-        : statement_(statement), device_(device), dotsPerMm_(device.logicalDpiY() / 25.4),
-          detailFont_(arial(8)), aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
+        : PageScale(device), statement_(statement), device_(device), detailFont_(arial(8)),
+          aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
           // A line of text centred in a 5 mm line; wrapped text starts at the same top.
-          textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm_) / 2) {}
+          textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm()) / 2) {}
 
     void print() {
         measure();
@@ -110,11 +93,6 @@ public:
     }
 
 private:
-    double dots(double mm) const { return mm * dotsPerMm_; }
-    QRectF rect(double left, double top, double width, double height) const {
-        return {dots(left), dots(top), dots(width), dots(height)};
-    }
-
     void measure() {
         const QFontMetricsF metrics(detailFont_, &device_);
         heights_.reserve(statement_.lines.size());
@@ -123,7 +101,7 @@ private:
             if (!line.aciklama.isEmpty()) {
                 const QRectF box = metrics.boundingRect(QRectF(0, 0, dots(aciklamaWidth_), 1e9),
                                                         Qt::TextWordWrap, line.aciklama);
-                height = std::max(height, box.height() / dotsPerMm_ + 2 * textTop_);
+                height = std::max(height, box.height() / dotsPerMm() + 2 * textTop_);
             }
             // A line taller than a page is cut at the page's end.
             heights_.push_back(std::min(height, kBodyHeight - kLineHeight));
@@ -150,31 +128,10 @@ private:
         pages_.push_back(page);
     }
 
-    void text(const QRectF& box, int flags, const QString& value) {
-        const QString shown =
-            painter_->fontMetrics().elidedText(value, Qt::ElideRight, static_cast<int>(box.width()));
-        painter_->drawText(box, flags | Qt::AlignVCenter, shown);
-    }
+    void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
+    void amount(const QRectF& box, const QString& value) { drawAmount(*painter_, box, value); }
 
-    // An amount is never cut short: one too wide for its cell is set smaller.
-    void amount(const QRectF& box, const QString& value) {
-        const double width = painter_->fontMetrics().horizontalAdvance(value);
-        if (width <= box.width()) {
-            painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
-            return;
-        }
-        const QFont font = painter_->font();
-        QFont smaller = font;
-        smaller.setPointSizeF(font.pointSizeF() * box.width() / width);
-        painter_->setFont(smaller);
-        painter_->drawText(box, Qt::AlignRight | Qt::AlignVCenter, value);
-        painter_->setFont(font);
-    }
-
-    void rule(double y) {
-        painter_->setPen(QPen(Qt::black, dots(0.2)));
-        painter_->drawLine(QPointF(0, dots(y)), QPointF(dots(kPageWidth), dots(y)));
-    }
+    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
 
     void paintHeader() {
         const Company& f = statement_.firma;
@@ -300,7 +257,6 @@ private:
 
     const Statement& statement_;
     QPagedPaintDevice& device_;
-    const double dotsPerMm_;
     const QFont detailFont_;
     const double aciklamaWidth_;
     const double textTop_;

@@ -24,6 +24,7 @@ const char* const kUsage =
     "  belvortakip-db add-user KLASÖR KULLANICI_ADI \"ADI SOYADI\"   (şifre standart girişten, bir satır)\n"
     "  belvortakip-db demo KLASÖR KOD ADET\n"
     "  belvortakip-db settings PROGRAM_KLASÖRÜ KLASÖR\n"
+    "  belvortakip-db settings   (hangi ayar dosyasının kullanıldığını gösterir)\n"
     "  belvortakip-db backup KLASÖR [KOD [YEDEK_KLASÖRÜ]]   (kod yoksa bütün şirketler)\n"
     "  belvortakip-db restore KLASÖR KOD YEDEK_DOSYASI\n"
     "  belvortakip-db upgrade KLASÖR\n";
@@ -41,7 +42,26 @@ QString readPasswordLine() {
     return QString::fromStdString(line);
 }
 
+// Which files the program started beside this tool reads, and the folder they name.
+void showSettings() {
+    const core::SettingsPlaces places = core::locateSettings(QCoreApplication::applicationDirPath());
+    std::cout << (places.portable ? "Taşınabilir kopya: ayarlar programın yanındaki Ayarlar klasöründe.\n"
+                                  : "Kurulu kopya: ayarlar makinenin ve kullanıcının klasörlerinde.\n");
+    std::cout << "Bakılan yerler:\n";
+    for (const QString& place : places.looked)
+        std::cout << "  " << place.toStdString() << '\n';
+    std::cout << "Kullanılan Db_Ayar.ini: " << core::databaseSettingsFile(places).toStdString() << '\n';
+    std::cout << "Veri tabanı klasörü: "
+              << core::readDatabaseFolder(QCoreApplication::applicationDirPath()).toStdString() << '\n';
+    std::cout << "Kullanıcının ayarları (Acilis.ini, tablo düzenleri): " << places.ownFolder.toStdString()
+              << '\n';
+}
+
 int run(const QStringList& args) {
+    if (args == QStringList{QStringLiteral("settings")}) {
+        showSettings();
+        return 0;
+    }
     if (args.size() < 2)
         return usage();
     const QString command = args[0];

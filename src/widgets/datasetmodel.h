@@ -43,6 +43,8 @@ public:
     db::Kind kind(int column) const { return columns_[static_cast<size_t>(column)].kind; }
     const QString& numberFormat(int column) const { return columns_[static_cast<size_t>(column)].numberFormat; }
     bool isDateLike(int column) const;
+    // The data set column a column shows; -1 for a button, a masked or a missing field.
+    int fieldIndex(int column) const { return columns_[static_cast<size_t>(column)].index; }
 
 signals:
     // A data set operation started from the grid failed; the text is the error's own.

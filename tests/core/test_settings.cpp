@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -171,12 +172,14 @@ TEST_F(SettingsTest, SignInFileIsForItsOwnerOnlyAfterEveryWrite) {
 
 TEST_F(SettingsTest, SignInIsNotWrittenWithoutTheSettingsFolder) {
     ASSERT_TRUE(QDir(appDir + QStringLiteral("/Ayarlar")).removeRecursively());
+    const QString own = ownSettingsFolder(appDir);
+    ASSERT_FALSE(QFileInfo::exists(own)) << own.toStdString();
     try {
         writeRememberedSignIn(appDir, false, {}, {}, {});
         ADD_FAILURE() << "no IniWriteError";
     } catch (const IniWriteError& error) {
         EXPECT_EQ(QString::fromUtf8(error.what()),
-                  QStringLiteral("Unable to write to ") + appDir + QStringLiteral("/Ayarlar/Acilis.ini"));
+                  QStringLiteral("Unable to write to ") + own + QStringLiteral("/Acilis.ini"));
     }
     EXPECT_FALSE(QDir(appDir + QStringLiteral("/Ayarlar")).exists());
 }

@@ -11,15 +11,17 @@
 #include <QFileInfo>
 
 #include <thread>
+#include <utility>
 
 namespace {
 
-bool hasIndex(db::Database& database, const QString& index, const QString& column) {
+bool hasIndex(db::Database& database, const QString& index, const QString& column,
+              const QString& table = QStringLiteral("BELVOR")) {
     return readScalar(database, QStringLiteral("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S"
                                                " JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME"
                                                " WHERE I.RDB$INDEX_NAME = '%1' AND S.RDB$FIELD_NAME = '%2'"
-                                               " AND I.RDB$RELATION_NAME = 'BELVOR'")
-                                    .arg(index, column))
+                                               " AND I.RDB$RELATION_NAME = '%3'")
+                                    .arg(index, column, table))
                .toInt() == 1;
 }
 
@@ -65,12 +67,18 @@ protected:
 TEST_F(UpgradeTest, AnOldCompanyIsBackedUpAndUpgradedOnceKeepingEveryRow) {
     ASSERT_EQ(data::schemaVersion(database), 1);
     ASSERT_FALSE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    ASSERT_FALSE(hasIndex(database, "SORGU_OZET_SONRAKI", "OZ_SONRAKI_TARIH", "SORGU_OZET"));
     const QString before = contents(database);
     ASSERT_FALSE(before.isEmpty());
 
     signIn(database);
     EXPECT_EQ(data::schemaVersion(database), data::latestVersion(data::companySteps()));
     EXPECT_TRUE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    // The worklist's indexes reach an old company too.
+    for (const auto& [index, column] :
+         {std::pair{"SORGU_OZET_SONRAKI", "OZ_SONRAKI_TARIH"},
+          std::pair{"SORGU_OZET_ODEME", "OZ_ODEME_TARIH"}, std::pair{"SORGU_OZET_TARIH", "OZ_TARIH"}})
+        EXPECT_TRUE(hasIndex(database, index, column, "SORGU_OZET")) << index;
     EXPECT_EQ(contents(database), before);
     ASSERT_EQ(backups().size(), 1);
     EXPECT_EQ(backups().front().kind, data::BackupKind::BeforeUpgrade);

@@ -335,3 +335,68 @@ TEST_F(DbTest, APartlyReadCursorSurvivesRetainingEnds) {
     ds->fetchAll();
     EXPECT_EQ(ds->recordCount(), 3000);
 }
+
+// Views that read every row take the cells without QVariants: the same values
+// as valueAt gives, amounts as the double nearest to their exact digits.
+TEST_F(DbTest, PlainRowsGiveWhatValuesGiveAndLeaveTheEditedRowToThem) {
+    db::Transaction tra(database);
+    auto ds = table(tra);
+    ds->open();
+    const QDateTime at(QDate(1858, 11, 16), QTime(23, 59, 59, 999));
+    struct Row {
+        QVariant name, code, amount, due, stamp, memo;
+    } rows[] = {
+        {QStringLiteral("şule ığdır"), QStringLiteral("AB"), QStringLiteral("1.234,56"), QDate(2024, 2, 29),
+         QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 120)), QStringLiteral("ÇĞİÖŞÜ\nçğıöşü")},
+        {{}, {}, {}, {}, {}, {}},
+        {QStringLiteral("x"), QStringLiteral("ABCDE"), QStringLiteral("-0,07"), QDate(1, 1, 1), at, {}},
+        // Past 2^53 units a double no longer holds every amount exactly.
+        {{}, {}, QStringLiteral("92.233.720.368.547.758,07"), {}, {}, {}},
+        {{}, {}, QStringLiteral("-90.071.992.547.409,93"), {}, {}, {}},
+        {{}, {}, QStringLiteral("90.071.992.547.409,91"), {}, {}, {}},
+        {{}, {}, QStringLiteral("0,1"), {}, {}, {}},
+    };
+    const char* names[] = {"NAME", "CODE", "AMOUNT", "DUE", "STAMP", "MEMO"};
+    for (const Row& r : rows) {
+        ds->insert();
+        const QVariant* values[] = {&r.name, &r.code, &r.amount, &r.due, &r.stamp, &r.memo};
+        for (size_t i = 0; i < std::size(names); ++i)
+            ds->setValue(QLatin1String(names[i]), *values[i]);
+        ds->post();
+    }
+    ds->fullRefresh();
+    ASSERT_EQ(ds->recordCount(), static_cast<int>(std::size(rows)));
+
+    std::vector<db::PlainCell> plain;
+    for (int row = 0; row < ds->recordCount(); ++row) {
+        ASSERT_TRUE(ds->plainRow(row, plain));
+        ASSERT_EQ(plain.size(), ds->columns().size());
+        for (size_t c = 0; c < plain.size(); ++c) {
+            const QVariant v = ds->valueAt(row, static_cast<int>(c));
+            const db::PlainCell& p = plain[c];
+            SCOPED_TRACE(ds->columns()[c].name.toStdString() + " " + v.toString().toStdString());
+            ASSERT_EQ(p.null, v.isNull());
+            switch (ds->columns()[c].kind) {
+            case db::Kind::Int:
+            case db::Kind::Scaled:
+                EXPECT_EQ(p.number, v.toDouble());
+                break;
+            case db::Kind::Date:
+                EXPECT_EQ(p.date, v.toDate());
+                break;
+            case db::Kind::Timestamp:
+                EXPECT_EQ(QDateTime(p.date, QTime::fromMSecsSinceStartOfDay(p.msecs)), v.toDateTime());
+                break;
+            default:
+                EXPECT_EQ(core::decodeCp1254(QByteArrayView(p.text.data(), p.text.size())), v.toString());
+            }
+        }
+    }
+
+    ds->moveTo(0);
+    ds->setValue(QStringLiteral("NAME"), QStringLiteral("düzenleniyor"));
+    EXPECT_FALSE(ds->plainRow(0, plain));
+    EXPECT_TRUE(ds->plainRow(1, plain));
+    ds->cancel();
+    EXPECT_TRUE(ds->plainRow(0, plain));
+}

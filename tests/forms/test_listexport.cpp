@@ -110,6 +110,29 @@ TEST_F(ListExportTest, TheButtonWritesTheListAsShownWithNativeCellsAndTheFooterT
     EXPECT_TRUE(s.at(5, kodu).isEmpty());
 }
 
+TEST_F(ListExportTest, AnEditPendingOnARowIsWrittenAsTheListShowsIt) {
+    showPage();
+    typeInCell(1, "KULLANICI", QStringLiteral("Veli Can"));
+    ASSERT_EQ(list().state(), db::DataSet::State::Edit);
+    dialogs.setNextAnswer(path("liste.xls"));
+    pressExport();
+    EXPECT_TRUE(boxes.asked().empty());
+    const auto sheets = readXls(path("liste.xls"));
+    list().cancel();
+    ASSERT_EQ(sheets.size(), 1u);
+    const ReadSheet& s = sheets[0];
+    ASSERT_EQ(s.rows.size(), 6u);
+    const size_t user = at(s, "Kullanıcı"), kodu = at(s, "Müşteri Kodu"), tutar = at(s, "Tutar");
+    const char* users[] = {"Ayşe Kaya", "Veli Can", "Ayşe Kaya", "Ayşe Kaya"};
+    const char* codes[] = {"A5", "A1", "A6", "A2"};
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(s.at(r + 1, user).text, QString::fromUtf8(users[r])) << r;
+        EXPECT_EQ(s.at(r + 1, kodu).text, QLatin1String(codes[r])) << r;
+    }
+    EXPECT_DOUBLE_EQ(s.at(2, tutar).number, 100);
+    EXPECT_EQ(s.at(2, at(s, "Vade Tarihi")).text, iso(day(-10)));
+}
+
 TEST_F(ListExportTest, MovedHiddenFilteredAndSortedColumnsAreWrittenAsShown) {
     showPage();
     view().setColumnVisible(column("CEP_TEL"), false);

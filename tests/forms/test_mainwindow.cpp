@@ -118,9 +118,41 @@ TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
 
     const auto* pages = forms::FRMANAFORM->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->count(), 1);
+    EXPECT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("cxTabSheet1"));
     EXPECT_FALSE(pages->tabBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, TheBarButtonsSwitchThePagesAndEscapeLeavesNothing) {
+    showMainWindow();
+    const auto* pages = forms::FRMANAFORM->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    ASSERT_NE(pages, nullptr);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"btnListe", "Liste"}, {"btnBugun", "Bugün"}, {"btnYaslandirma", "Yaşlandırma"}};
+    int left = barButton("dxBarLargeButton2")->x();
+    for (const auto& [name, caption] : buttons) {
+        QToolButton* b = barButton(name);
+        EXPECT_EQ(b->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(b->accessibleName(), QString::fromUtf8(caption));
+        EXPECT_EQ(b->iconSize(), QSize(24, 24));
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_GT(b->x(), left) << name;
+        left = b->x();
+    }
+    EXPECT_LT(left, barButton("dxBarLargeButton10")->x()) << "left of \"Hakkında\"";
+    EXPECT_TRUE(barButton("btnListe")->isChecked());
+
+    const char* sheets[] = {"cxTabSheet2", "cxTabSheet3", "cxTabSheet1"};
+    const char* order[] = {"btnBugun", "btnYaslandirma", "btnListe"};
+    for (int i = 0; i < 3; ++i) {
+        barButton(order[i])->click();
+        EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(sheets[i]));
+        EXPECT_TRUE(barButton(order[i])->isChecked());
+        EXPECT_FALSE(pages->tabBar()->isVisible());
+        QTest::keyClick(pages->currentWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(forms::FRMANAFORM && forms::FRMANAFORM->isVisible()) << sheets[i];
+        EXPECT_TRUE(boxes.asked().empty());
+    }
 }
 
 TEST_F(MainWindowTest, TheDefinitionsMenuOpensTheAdministrationWindowsModally) {

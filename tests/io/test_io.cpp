@@ -2,12 +2,15 @@
 #include "io/table.h"
 #include "io/workbookformat.h"
 #include "io/xlsworkbook.h"
+#include "workbookfiles.h"
 #include "workbookreader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 
@@ -158,7 +161,58 @@ TEST_P(WorkbookTest, AFailingDeviceIsAnErrorWithItsReason) {
     }
 }
 
+// A table that records which rows a writer reads, in order.
+class RecordingTable : public io::Table {
+public:
+    explicit RecordingTable(const io::CellTable& table) : table_(table) {}
+    const std::vector<io::Column>& columns() const override { return table_.columns(); }
+    int rowCount() const override { return table_.rowCount(); }
+    std::span<const io::CellView> row(int row) const override {
+        read.push_back(row);
+        return table_.row(row);
+    }
+
+    mutable std::vector<int> read;
+
+private:
+    const io::CellTable& table_;
+};
+
+TEST_P(WorkbookTest, EachRowIsReadOnceInItsOrder) {
+    io::CellTable t({{QStringLiteral("Tür"), 50, {}}, {QStringLiteral("Tutar"), 50, {}}});
+    const int rows = 1500;
+    for (int i = 0; i < rows; ++i)
+        t.addRow({Cell::ofText(i % 2 ? QStringLiteral("Senet") : QStringLiteral("Çek")), Cell::ofNumber(i)});
+    const RecordingTable recording(t);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(format(GetParam()).write(recording, buffer, {}));
+    std::vector<int> expected(rows);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(recording.read, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values("xls", "xlsx"));
+
+TEST(XlsWorkbook, RepeatedTextsOfAColumnShareOneStringEntry) {
+    // Kinds repeat; codes are new in every row and get an entry each.
+    io::CellTable t({{QStringLiteral("Tür"), 50, {}}, {QStringLiteral("Kod"), 50, {}}, {QString(), 50, {}}});
+    const QString kinds[] = {QStringLiteral("SENET"), QStringLiteral("ÇEK"), QStringLiteral("FATURA")};
+    const int rows = 3000;
+    for (int i = 0; i < rows; ++i)
+        t.addRow({Cell::ofText(kinds[i % 3]), Cell::ofText(QStringLiteral("K%1").arg(i)), Cell::ofNumber(i)});
+    const QString path = written(format("xls"), t, QStringLiteral("paylasilan.xls"));
+    const StringCounts counts = xlsStringCounts(path);
+    EXPECT_EQ(counts.references, 2u + 2 * rows);
+    EXPECT_EQ(counts.entries, 2u + 3 + rows);
+    const auto sheets = readXls(path);
+    ASSERT_EQ(sheets.size(), 1u);
+    ASSERT_EQ(sheets[0].rows.size(), rows + 1u);
+    for (int i = 0; i < rows; ++i) {
+        ASSERT_EQ(sheets[0].at(static_cast<size_t>(i) + 1, 0).text, kinds[i % 3]) << i;
+        ASSERT_EQ(sheets[0].at(static_cast<size_t>(i) + 1, 1).text, QStringLiteral("K%1").arg(i)) << i;
+    }
+}
 
 // Both writers number their cell formats from this table: a format used twice
 // is one style, the formats in order of first use after the dates.
@@ -225,7 +279,8 @@ TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
     };
     for (int i = 0; i < rows; ++i)
         t.addRow({Cell::ofNumber(i), Cell::ofText(QStringLiteral("K%1").arg(i)), Cell::ofText(kind(i))});
-    const auto sheets = roundTrip(format("xls"), t);
+    const QString path = written(format("xls"), t, QStringLiteral("uzun.xls"));
+    const auto sheets = readXls(path);
     ASSERT_EQ(sheets.size(), 3u);
     int next = 0;
     for (size_t s = 0; s < sheets.size(); ++s) {
@@ -240,6 +295,10 @@ TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
     }
     EXPECT_EQ(sheets[0].rows.size(), 65'536u);
     EXPECT_EQ(next, rows);
+    // Each sheet's captions name the same two entries; the kinds take three.
+    const StringCounts counts = xlsStringCounts(path);
+    EXPECT_EQ(counts.references, 3u * 2 + 2u * rows);
+    EXPECT_EQ(counts.entries, 2u + rows + 3);
 }
 
 TEST(WorkbookFormats, DialogsListXlsFirstAndFindFormatsByFilterOrName) {

@@ -1,7 +1,8 @@
-// Opens the list, the card, the note card, the import dialog, the export's
+// Opens the first-start dialog, the list, the card, the note card, the import dialog, the export's
 // save dialog and the definitions windows on made-up data and saves a
 // picture of the screen with each, for a person to look at, and the card's
-// statement of account as statement.pdf (pdftoppm makes pictures of its pages):
+// statement of account as statement.pdf, then the pages "Bugün" and
+// "Yaşlandırma" with the aging's preview and aging.pdf (pdftoppm makes pictures of their pages):
 //   belvor_screens OUTPUT_FOLDER   (under a display, e.g. Xvfb at 1280x800)
 #include "companyfolder.h"
 #include "core/settings.h"
@@ -16,12 +17,15 @@
 #include "forms/card/hatirlatma_kart.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/import/cariexcel.h"
+#include "forms/mainwindow/agingpage.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
+#include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
 #include "io/workbookformat.h"
 #include "openwindow.h"
 #include "platform/application.h"
+#include "report/agingprint.h"
 #include "report/statementprint.h"
 #include "widgets/gridview.h"
 
@@ -38,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -86,6 +91,26 @@ int main(int argc, char** argv) {
                        "'1234567890', OZEL_ALAN_1 = 'Ziraat', OZEL_ALAN_4 = 'TR12 0001 2345'"));
     executeCommitted(folder.companyDatabase(QStringLiteral("A")),
                      QStringLiteral("UPDATE BELVOR SET KODU = 'M-0042'"));
+
+    // The first start of an installed copy, filled in as a clerk would.
+    {
+        forms::FirstStartDialog firstStart(dir.filePath(QStringLiteral("kurulu")));
+        firstStart.show();
+        if (!QTest::qWaitForWindowExposed(&firstStart))
+            return 1;
+        const std::pair<const char*, const char*> fields[] = {
+            {"folderEdit", "/srv/belvortakip"},
+            {"companyCodeEdit", "A"},
+            {"companyTitleEdit", "Örnek Ticaret A.Ş."},
+            {"userNameEdit", "ayşe"},
+            {"fullNameEdit", "Ayşe Işık"},
+            {"passwordEdit", "gizli"},
+            {"passwordAgainEdit", "gizli"},
+        };
+        for (const auto& [name, text] : fields)
+            child<QLineEdit>(&firstStart, name)->setText(QString::fromUtf8(text));
+        save(out + QStringLiteral("/firststart.png"));
+    }
 
     forms::DataModules modules;
     {
@@ -210,6 +235,22 @@ int main(int argc, char** argv) {
                   save(out + QStringLiteral("/users.png"));
                   child<QPushButton>(openWindow<forms::TFrm_Kullanici>(), "cxButton4")->click();
               });
+
+    // The bar's pages; the aging over 25 customers.
+    executeCommitted(folder.companyDatabase(QStringLiteral("A")),
+                     QStringLiteral("UPDATE BELVOR SET KODU = 'M-' || LPAD(MOD(ID, 25) + 1, 4, '0')"));
+    child<QToolButton>(forms::FRMANAFORM, "btnBugun")->click();
+    save(out + QStringLiteral("/worklist.png"));
+    child<QToolButton>(forms::FRMANAFORM, "btnYaslandirma")->click();
+    save(out + QStringLiteral("/aging.png"));
+    whileOpen([&] { forms::FRMANAFORM->agingPage()->preview(); },
+              [&] {
+                  save(out + QStringLiteral("/aging-preview.png"));
+                  QApplication::activeModalWidget()->close();
+              });
+    QFile agingPdf(out + QStringLiteral("/aging.pdf"));
+    if (agingPdf.open(QIODevice::WriteOnly))
+        report::writeAgingPdf(forms::FRMANAFORM->agingPage()->shownReport(), agingPdf);
     delete forms::FRMANAFORM;
     return 0;
 }

@@ -133,7 +133,7 @@ void TFrm_Cari_Kart::statementClick() {
 }
 
 QString TFrm_Cari_Kart::layoutPath(const char* file) const {
-    return core::settingsFolder(appDir_) + u'/' + QLatin1String(file);
+    return core::ownSettingsFolder(appDir_) + u'/' + QLatin1String(file);
 }
 
 void TFrm_Cari_Kart::FormCreate() {

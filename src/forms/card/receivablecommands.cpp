@@ -24,12 +24,18 @@ void openReceivable(const QString& appDir) {
     db::DataSet& list = dm.Tbl_Cari_Liste;
     if (!list.isOpen() || list.currentRow() < 0)
         return;
-    // The receivable's list edit is written before its card can change the same row.
+    editReceivable(appDir, list.value(QStringLiteral("ID")).toInt());
+}
+
+void editReceivable(const QString& appDir, int id) {
+    data::TFrm_DataModule& dm = *data::Frm_DataModule;
+    db::DataSet& list = dm.Tbl_Cari_Liste;
+    // A list edit is written before the card can change the same row.
     list.postIfEditing();
-    dm.openCardOnReceivable(list.value(QStringLiteral("ID")).toInt());
+    dm.openCardOnReceivable(id);
     TFrm_Cari_Kart card(appDir);
     card.exec();
-    if (!card.listRefreshed())
+    if (list.isOpen() && !card.listRefreshed())
         list.fullRefresh();
 }
 

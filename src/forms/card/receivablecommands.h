@@ -16,4 +16,7 @@ void addReceivable(const QString& appDir);
 // "Düzenle" or a double click: the list's current receivable in the card.
 void openReceivable(const QString& appDir);
 
+// The same card and list re-reading for the receivable `id`, wherever it was chosen.
+void editReceivable(const QString& appDir, int id);
+
 } // namespace forms

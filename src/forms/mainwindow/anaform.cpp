@@ -6,13 +6,16 @@
 #include "forms/admin/firma.h"
 #include "forms/admin/kullanici.h"
 #include "forms/common/windowparts.h"
+#include "forms/mainwindow/agingpage.h"
 #include "forms/mainwindow/listpage.h"
+#include "forms/mainwindow/worklistpage.h"
 #include "forms/ui/hakkinda.h"
 #include "platform/desktop.h"
 #include "platform/errors.h"
 #include "platform/messagebox.h"
 #include "widgets/accessible.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLocale>
 #include <QMenu>
@@ -103,6 +106,24 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     connect(definitions, &QToolButton::clicked, menu, [menu] { menu->popup(QCursor::pos()); });
     bar->addWidget(definitions);
 
+    // The pages, switched by the bar since the page control shows no tabs.
+    const struct {
+        const char* caption;
+        QStyle::StandardPixmap image;
+        const char* name;
+    } pages[] = {{"Liste", QStyle::SP_FileDialogListView, "btnListe"},
+                 {"Bugün", QStyle::SP_DialogApplyButton, "btnBugun"},
+                 {"Yaşlandırma", QStyle::SP_FileDialogContentsView, "btnYaslandirma"}};
+    pageButtons_ = new QButtonGroup(this);
+    for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
+        auto* b = largeButton(QString::fromUtf8(pages[i].caption), pages[i].image, pages[i].name);
+        b->setCheckable(true);
+        pageButtons_->addButton(b, i);
+        bar->addWidget(b);
+    }
+    connect(pageButtons_, &QButtonGroup::idClicked, this,
+            [this](int page) { cxPageControl1->setCurrentIndex(page); });
+
     auto* about =
         largeButton(QStringLiteral("Hakkında"), QStyle::SP_MessageBoxInformation, "dxBarLargeButton10");
     connect(about, &QToolButton::clicked, this,
@@ -126,15 +147,25 @@ void TFRMANAFORM::buildPage(const QString& appDir) {
     layout->setContentsMargins(7, 7, 7, 7);
     cxPageControl1 = new QTabWidget;
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("cxTabSheet1"));
-    auto* pageLayout = new QVBoxLayout(page);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
     listPage_ = new ListPage(appDir);
-    pageLayout->addWidget(listPage_);
-    cxPageControl1->addTab(page, QString());
+    addPage("cxTabSheet1", listPage_);
+    worklistPage_ = new WorklistPage(appDir, *data::Frm_DataModule);
+    addPage("cxTabSheet2", worklistPage_);
+    agingPage_ = new AgingPage(*data::Frm_DataModule, *data::Frm_DataModule_Firma);
+    addPage("cxTabSheet3", agingPage_);
+    connect(cxPageControl1, &QTabWidget::currentChanged, this,
+            [this](int page) { pageButtons_->button(page)->setChecked(true); });
     layout->addWidget(cxPageControl1);
     setCentralWidget(panel);
+}
+
+void TFRMANAFORM::addPage(const char* name, QWidget* content) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(content);
+    cxPageControl1->addTab(page, QString());
 }
 
 void TFRMANAFORM::fitToWorkArea() {
@@ -147,9 +178,12 @@ void TFRMANAFORM::fitToWorkArea() {
 
 void TFRMANAFORM::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    // A window brought back from the task bar keeps the page it showed.
+    if (!event->spontaneous()) {
         listPage_->restoreLayout();
-    cxPageControl1->setCurrentIndex(0);
+        cxPageControl1->setCurrentIndex(0);
+        pageButtons_->button(0)->setChecked(true);
+    }
     cxPageControl1->tabBar()->hide();
 }
 

@@ -3,11 +3,14 @@
 #include <QMainWindow>
 #include <QMargins>
 
+class QButtonGroup;
 class QTabWidget;
 
 namespace forms {
 
+class AgingPage;
 class ListPage;
+class WorklistPage;
 
 // The main window: the one window that stays after sign-in; closing it ends
 // the program. It fixes the number and date formats, covers the desktop's work
@@ -20,6 +23,8 @@ public:
     ~TFRMANAFORM() override;
 
     ListPage* listPage() const { return listPage_; }
+    WorklistPage* worklistPage() const { return worklistPage_; }
+    AgingPage* agingPage() const { return agingPage_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -30,13 +35,17 @@ private:
     void FormCreate();
     void buildCommandBar(const QString& appDir);
     void buildPage(const QString& appDir);
+    void addPage(const char* name, QWidget* content);
     // Gives the window, frame included, exactly the work area.
     void fitToWorkArea();
     void dxBarLargeButton10Click();
     void dxBarLargeButton1Click();
 
     QTabWidget* cxPageControl1 = nullptr;
+    QButtonGroup* pageButtons_ = nullptr;
     ListPage* listPage_ = nullptr;
+    WorklistPage* worklistPage_ = nullptr;
+    AgingPage* agingPage_ = nullptr;
     QRect workArea_;
     QMargins fittedFrame_;
 };

@@ -295,7 +295,7 @@ void ListPage::cxButton2Click() {
 }
 
 QString ListPage::layoutPath() const {
-    return core::settingsFolder(appDir_) + QStringLiteral("/AListe");
+    return core::ownSettingsFolder(appDir_) + QStringLiteral("/AListe");
 }
 
 void ListPage::restoreLayout() {

@@ -1,0 +1,170 @@
+#include "report/agingprint.h"
+
+#include "core/formats.h"
+#include "report/pagepaint.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+// Sizes in millimetres on the printable area (277 x 190 mm).
+constexpr double kPageWidth = 277;
+constexpr double kPageHeight = 190;
+constexpr double kBodyTop = 41;
+constexpr double kFooterHeight = 7;
+constexpr double kLineHeight = 5;
+constexpr double kTotalHeight = 8;
+constexpr double kPadding = 0.5;
+constexpr double kCodeWidth = 27;
+constexpr double kNameWidth = 68;
+constexpr double kAmountWidth = 26;
+constexpr double kBodyHeight = kPageHeight - kFooterHeight - kBodyTop;
+constexpr int kLinesPerPage = static_cast<int>(kBodyHeight / kLineHeight);
+constexpr int kLastPageLines = static_cast<int>((kBodyHeight - kTotalHeight) / kLineHeight);
+
+class AgingPrinter : private PageScale {
+public:
+    AgingPrinter(const AgingReport& aging, QPagedPaintDevice& device)
+        : PageScale(device), aging_(aging), device_(device) {}
+
+    void print() {
+        const int count = static_cast<int>(aging_.lines.size());
+        // Full pages first; the last keeps room for the totals.
+        const int overflow = std::max(0, count - kLastPageLines);
+        pageCount_ = 1 + (overflow + kLinesPerPage - 1) / kLinesPerPage;
+        QPainter painter;
+        if (!painter.begin(&device_))
+            throw std::runtime_error("Yazıcıya ya da dosyaya yazılamıyor.");
+        painter_ = &painter;
+        for (int page = 0; page < pageCount_; ++page) {
+            if (page > 0)
+                device_.newPage();
+            paintHeader();
+            double y = kBodyTop;
+            const int end = std::min(count, (page + 1) * kLinesPerPage);
+            for (int i = page * kLinesPerPage; i < end; ++i, y += kLineHeight)
+                paintLine(aging_.lines[static_cast<size_t>(i)], y, false);
+            if (page + 1 == pageCount_)
+                paintTotals(y);
+            paintFooter(page + 1);
+        }
+        painter.end();
+    }
+
+private:
+    QRectF cell(double left, double width, double y) const {
+        return rect(left + kPadding, y, width - 2 * kPadding, kLineHeight);
+    }
+    static double amountLeft(int column) { return kCodeWidth + kNameWidth + column * kAmountWidth; }
+
+    void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
+
+    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
+
+    void paintHeader() {
+        const Company& f = aging_.firma;
+        painter_->setPen(Qt::black);
+        painter_->setFont(arial(10, true));
+        text(rect(0, 0, 160, 5), Qt::AlignLeft, f.unvani);
+        painter_->setFont(arial(8));
+        text(rect(0, 5, 160, 4.5), Qt::AlignLeft, headerLine({}, {f.adres1, f.adres2}, QStringLiteral(" ")));
+        text(rect(0, 9.5, 160, 4.5), Qt::AlignLeft,
+             headerLine(QStringLiteral("Vergi Dairesi / No : "), {f.vergiDairesi, f.vergiNo},
+                        QStringLiteral(" ")));
+        text(rect(160, 0, kPageWidth - 160, 4.5), Qt::AlignRight,
+             headerLine(QStringLiteral("Telefon 1-2 : "), {f.telefon1, f.telefon2}, QStringLiteral("  /  ")));
+        text(rect(160, 4.5, kPageWidth - 160, 4.5), Qt::AlignRight,
+             headerLine(QStringLiteral("E-Mail Adresimiz : "), {f.emailAdresi}, {}));
+        rule(15);
+        painter_->setFont(arial(14, true));
+        text(rect(0, 16, kPageWidth, 8), Qt::AlignHCenter, QStringLiteral("YAŞLANDIRMA RAPORU"));
+        painter_->setFont(arial(9, true));
+        text(rect(0, 25, kPageWidth, 5), Qt::AlignHCenter,
+             QStringLiteral("Tarih : %1").arg(core::formatDate(aging_.asOf)));
+        rule(32);
+
+        QFont heading = arial(8, true);
+        heading.setUnderline(true);
+        painter_->setFont(heading);
+        const double top = 35;
+        text(cell(0, kCodeWidth, top), Qt::AlignLeft, QStringLiteral("Müşteri Kodu"));
+        text(cell(kCodeWidth, kNameWidth, top), Qt::AlignLeft, QStringLiteral("Adı/Ünvanı"));
+        for (size_t b = 0; b < aging_.bucketCaptions.size(); ++b)
+            text(cell(amountLeft(static_cast<int>(b)), kAmountWidth, top), Qt::AlignRight,
+                 aging_.bucketCaptions[b]);
+        text(cell(amountLeft(6), kAmountWidth, top), Qt::AlignRight, QStringLiteral("Toplam"));
+    }
+
+    void paintLine(const AgingLine& line, double y, bool bold) {
+        painter_->setFont(arial(8, bold));
+        painter_->setPen(Qt::black);
+        text(cell(0, kCodeWidth, y), Qt::AlignLeft, line.kodu);
+        text(cell(kCodeWidth, kNameWidth, y), Qt::AlignLeft, line.unvani);
+        for (size_t b = 0; b < line.buckets.size(); ++b)
+            drawAmount(*painter_, cell(amountLeft(static_cast<int>(b)), kAmountWidth, y),
+                       amountText(line.buckets[b]));
+        drawAmount(*painter_, cell(amountLeft(6), kAmountWidth, y), amountText(line.toplam));
+    }
+
+    void paintTotals(double y) {
+        rule(y + 0.5);
+        AgingLine sum = agingTotals(aging_.lines);
+        sum.kodu = QStringLiteral("TOPLAM :");
+        sum.unvani = QStringLiteral("%1 MÜŞTERİ").arg(aging_.lines.size());
+        paintLine(sum, y + 1.5, true);
+        rule(y + kTotalHeight - 0.5);
+    }
+
+    void paintFooter(int page) {
+        const double top = kPageHeight - kFooterHeight;
+        rule(top);
+        painter_->setFont(arial(8));
+        const QDateTime& at = aging_.printedAt;
+        text(rect(0, top + 1, 60, kLineHeight), Qt::AlignLeft,
+             QStringLiteral("%1 -  %2")
+                 .arg(core::formatDate(at.date()), at.time().toString(core::formats().longTimeFormat)));
+        text(rect(kPageWidth - 60, top + 1, 60, kLineHeight), Qt::AlignRight,
+             QStringLiteral("Sayfa No : %1 / %2").arg(page).arg(pageCount_));
+        painter_->setPen(Qt::gray);
+        text(rect(60, top + 1, kPageWidth - 120, kLineHeight), Qt::AlignHCenter, aging_.makerLine);
+    }
+
+    const AgingReport& aging_;
+    QPagedPaintDevice& device_;
+    QPainter* painter_ = nullptr;
+    int pageCount_ = 1;
+};
+
+} // namespace
+
+AgingLine agingTotals(const std::vector<AgingLine>& lines) {
+    AgingLine sum;
+    for (const AgingLine& line : lines) {
+        for (size_t b = 0; b < line.buckets.size(); ++b)
+            sum.buckets[b] += line.buckets[b];
+        sum.toplam += line.toplam;
+    }
+    return sum;
+}
+
+void printAging(const AgingReport& aging, QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    AgingPrinter(aging, device).print();
+}
+
+void writeAgingPdf(const AgingReport& aging, QIODevice& out) {
+    QPdfWriter writer(&out);
+    writer.setResolution(300);
+    writer.setTitle(QStringLiteral("YAŞLANDIRMA RAPORU"));
+    printAging(aging, writer);
+}
+
+} // namespace report
