@@ -101,8 +101,12 @@ void removeDatabase(const QString& target, const core::AdminCredentials& admin) 
 } // namespace
 
 QString backupFolder(const QString& appDir, const QString& databaseFolder) {
-    const QString set = core::readProfileString(core::databaseSettingsPath(appDir), QStringLiteral("YEDEK"),
-                                                QStringLiteral("Yedek Yol"));
+    // The tool names its folder itself and may run where no settings exist.
+    const core::SettingsPlaces places = core::locateSettings(appDir);
+    const QString set = places.portable || !places.databaseFile.isEmpty()
+                            ? core::readProfileString(core::databaseSettingsFile(places),
+                                                      QStringLiteral("YEDEK"), QStringLiteral("Yedek Yol"))
+                            : QString();
     if (!set.isEmpty())
         return set;
     if (!core::isRemoteFolder(databaseFolder))

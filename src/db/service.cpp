@@ -155,14 +155,17 @@ bool Service::backup(QIODevice& out, const Progress& progress) {
                             answer.data());
         });
         const Reply reply = parse(answer.data(), answer.data() + answer.size());
-        if (!reply.data.isEmpty()) {
-            if (out.write(reply.data) != reply.data.size()) {
+        // A short write is carried on: the one after it fails with the reason (a full disk).
+        for (qint64 done = 0; done < reply.data.size();) {
+            const qint64 n = out.write(reply.data.constData() + done, reply.data.size() - done);
+            if (n <= 0) {
                 const int code = errno;
                 throw Error(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(out.errorString()), {},
                             {code});
             }
-            written += reply.data.size();
+            done += n;
         }
+        written += reply.data.size();
         if (!reply.more) {
             waitUntilDone();
             return true;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -114,17 +115,26 @@ int run(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     int status = 1;
-    try {
-        status = run(app.arguments().mid(1));
-    } catch (const std::exception& e) {
-        std::cerr << "belvortakip-db: " << e.what() << '\n';
+    {
+        QCoreApplication app(argc, argv);
+        try {
+            status = run(app.arguments().mid(1));
+        } catch (const std::exception& e) {
+            std::cerr << "belvortakip-db: " << e.what() << '\n';
+        }
+        try {
+            db::shutdownEngine();
+        } catch (const std::exception& e) {
+            std::cerr << "belvortakip-db: " << e.what() << '\n';
+        }
     }
-    try {
-        db::shutdownEngine();
-    } catch (const std::exception& e) {
-        std::cerr << "belvortakip-db: " << e.what() << '\n';
-    }
-    return status;
+    // After a service ran, a thread of Firebird 3's embedded engine can outlive
+    // its shutdown and run into the engine's code as the exit handlers unload
+    // it, crashing a tool whose work is done. Every database is detached, every
+    // file closed and every backup renamed into place by now: end without them.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -177,7 +177,9 @@ TEST_F(ToolTest, BacksUpRestoresAndUpgradesAFolder) {
     data::createDatabase(old, kAdmin.user, kAdmin.password, data::firstCompanySchema(), false);
     r = tool({"upgrade", root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("%1: sürüm 1 -> 2").arg(old))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("%1: sürüm 1 -> %2").arg(old).arg(data::latestVersion(data::companySteps()))))
+        << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("FIRMA.FDB: sürüm 1, yükseltme gerekmedi")) << r.out.toStdString();
     EXPECT_EQ(QDir(root + "/Yedek").entryList({"A_*_guncelleme.fbk"}).size(), 1);
     EXPECT_EQ(tool({"upgrade", root}).out.count("yükseltme gerekmedi"), 3);
