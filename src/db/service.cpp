@@ -238,11 +238,4 @@ void Service::validate() {
         throw Error(QStringLiteral("Veri tabanı doğrulanamadı: %1").arg(text.trimmed()));
 }
 
-void shutdownEngine() {
-    call([&](auto* st) {
-        Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
-        provider->shutdown(st, 10000, fb_shutrsn_app_stopped);
-    });
-}
-
 } // namespace db

@@ -49,8 +49,4 @@ private:
     Ref<Firebird::IService> service_;
 };
 
-// Ends the engine's connections and threads (a backup's worker ends a moment
-// after its service was let go); called once, at the program's end.
-void shutdownEngine();
-
 } // namespace db

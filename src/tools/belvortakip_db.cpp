@@ -4,7 +4,6 @@
 #include "data/dbfolder.h"
 #include "data/demo.h"
 #include "data/folderbackup.h"
-#include "db/service.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -123,16 +122,12 @@ int main(int argc, char** argv) {
         } catch (const std::exception& e) {
             std::cerr << "belvortakip-db: " << e.what() << '\n';
         }
-        try {
-            db::shutdownEngine();
-        } catch (const std::exception& e) {
-            std::cerr << "belvortakip-db: " << e.what() << '\n';
-        }
     }
-    // After a service ran, a thread of Firebird 3's embedded engine can outlive
-    // its shutdown and run into the engine's code as the exit handlers unload
-    // it, crashing a tool whose work is done. Every database is detached, every
-    // file closed and every backup renamed into place by now: end without them.
+    // Firebird 3's embedded engine unloads itself at its shutdown, and at exit,
+    // while the thread that ran a service may still be leaving it: the tool
+    // would crash after its work is done. Every attachment is detached, every
+    // file closed and every backup renamed into place by now, so the process
+    // ends here, the engine left loaded.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
