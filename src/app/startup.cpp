@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "forms/admin/yedek.h"
 #include "forms/card/cari_kart.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
@@ -21,6 +24,20 @@ void disconnect(forms::DataModules& modules) {
         platform::guarded([&] { modules.company->Database.disconnect(); });
     if (modules.firma)
         platform::guarded([&] { modules.firma->IBDatabase.disconnect(); });
+}
+
+// The day's backups of the company and the catalogue: the first program to end
+// after the day's first sign-in makes them, later ones find them made.
+void makeDailyBackups(const QString& appDir) {
+    platform::guarded([&] {
+        const forms::SignedInCompany company = forms::signedInCompany(appDir);
+        const core::AdminCredentials& admin = company.folder.credentials();
+        const QDateTime now = forms::nowToTheSecond();
+        data::dailyBackup(data::Frm_DataModule->Database.databaseName(), admin, company.backupDir,
+                          company.code, now);
+        data::dailyBackup(core::catalogueDatabasePath(company.folder.folder()), admin, company.backupDir,
+                          data::catalogueBackupCode(), now);
+    });
 }
 
 platform::EndRoutines endRoutines(forms::DataModules& modules) {
@@ -56,7 +73,8 @@ int run(const QString& appDir) {
     }
     // A cancelled sign-in made no main window: the program ends without a message loop.
     int status = 0;
-    if (forms::FRMANAFORM && !platform::endRequested()) {
+    const bool signedIn = forms::FRMANAFORM != nullptr;
+    if (signedIn && !platform::endRequested()) {
         // The main window ends the program when it closes, whatever else is open.
         QObject::connect(forms::FRMANAFORM, &QObject::destroyed, QCoreApplication::instance(),
                          &QCoreApplication::quit);
@@ -64,6 +82,9 @@ int run(const QString& appDir) {
     }
     delete forms::FRMANAFORM;
     disconnect(modules);
+    // An end the system asked for does not wait for a backup.
+    if (signedIn && !platform::endRequested())
+        makeDailyBackups(appDir);
     db::Database::setAttachedHook({});
     return status;
 }

@@ -108,6 +108,8 @@ TEST_F(BackupWindowsTest, ARestoredBackupIsValidatedAndTakesEffectWhenTheUserSay
         EXPECT_EQ(folder->companyDataYol(QStringLiteral("A")), c.pointed ? restored : before);
     }
     EXPECT_TRUE(QFile::exists(made));
+    // Still the company signed in to, though its DATA_YOL names another file now.
+    EXPECT_EQ(company().code, QStringLiteral("A"));
 }
 
 TEST_F(BackupWindowsTest, NoBackupsLeaveNothingToRestore) {

@@ -14,8 +14,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace forms {
 
 namespace {
@@ -48,13 +46,8 @@ QProgressBar* busyBar() {
 
 SignedInCompany signedInCompany(const QString& appDir) {
     const QString folder = core::readDatabaseFolder(appDir);
-    data::DatabaseFolder databases(folder, core::readAdminCredentials(appDir));
-    const QString open = data::Frm_DataModule->Database.databaseName();
-    for (const QString& code : databases.companyCodes())
-        if (databases.companyDatabase(code) == open)
-            return {databases, code, data::backupFolder(appDir, folder)};
-    throw std::runtime_error(
-        QStringLiteral("Açık veri tabanı şirket listesinde yok: %1").arg(open).toStdString());
+    return {data::DatabaseFolder(folder, core::readAdminCredentials(appDir)),
+            data::Frm_DataModule->companyCode, data::backupFolder(appDir, folder)};
 }
 
 BackupWindow::BackupWindow(SignedInCompany company, QWidget* parent)

@@ -18,7 +18,7 @@ struct SignedInCompany {
     QString code;
     QString backupDir;
 };
-// The company whose database the program has open.
+// The company signed in to.
 SignedInCompany signedInCompany(const QString& appDir);
 
 // "Yedekle": a backup of the company and the catalogue, with progress and "İptal".

@@ -265,6 +265,7 @@ void TFrm_Giris::cxButton1Click() {
     database.setCredentials(admin.user, admin.password);
     database.connect();
     upgradeOrDisconnect(database, data::companySteps(), firma.Tbl_Firmalar.text(kFirmaKodu));
+    company().companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
     firma.replacePlainPassword(password);
 
     ShowMainWindow(appDir_);
