@@ -210,6 +210,12 @@ TEST_F(ToolTest, AFullDiskLeavesNoPartialBackup) {
         return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                        QString::fromUtf8(process.readAllStandardError())};
     };
+    // Machines that allow no user namespaces, or no tmpfs in one, cannot make the small disk.
+    QProcess probe;
+    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs -o size=64k none \"$1\"", "sh", mount});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "unshare -rm with a tmpfs is not allowed here: "
+                     << (probe.readAllStandardError() + probe.errorString().toUtf8()).toStdString();
     ToolRun r = inSmallDisk("64k");
     ASSERT_NE(r.exitCode, 99) << "tmpfs could not be mounted: " << r.err.toStdString();
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
