@@ -11,6 +11,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -100,10 +101,19 @@ TEST_P(BackupTest, ABackupMadeWhileAnotherClerkWritesHoldsEveryCommittedRowUncha
             ++written;
         }
     });
-    const QString made = backup([&](qint64) { return true; });
+    // The clerk's writes fall inside the backup, however the machine is loaded:
+    // the first report of progress waits for one more.
+    int duringBackup = 0;
+    const QString made = backup([&](qint64) {
+        const int seen = written;
+        for (int waited = 0; duringBackup == 0 && written == seen && waited < 10000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        duringBackup += written - seen;
+        return true;
+    });
     stop = true;
     clerk.join();
-    EXPECT_GT(written, 0);
+    EXPECT_GT(duringBackup, 0);
     ASSERT_FALSE(made.isEmpty());
     EXPECT_EQ(QFileInfo(made).fileName(), QStringLiteral("A_2024-09-05_18-30-00.fbk"));
     EXPECT_EQ(entries(backupDir), QStringList{QFileInfo(made).fileName()});
