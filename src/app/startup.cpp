@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "forms/admin/yedek.h"
 #include "forms/card/cari_kart.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/signin/firststart.h"
 #include "forms/signin/giris.h"
@@ -22,6 +25,20 @@ void disconnect(forms::DataModules& modules) {
         platform::guarded([&] { modules.company->Database.disconnect(); });
     if (modules.firma)
         platform::guarded([&] { modules.firma->IBDatabase.disconnect(); });
+}
+
+// The day's backups of the company and the catalogue: the first program to end
+// after the day's first sign-in makes them, later ones find them made.
+void makeDailyBackups(const QString& appDir, const data::TFrm_DataModule& module) {
+    platform::guarded([&] {
+        const forms::SignedInCompany company = forms::signedInCompany(appDir, module);
+        const core::AdminCredentials& admin = company.folder.credentials();
+        const QDateTime now = forms::nowToTheSecond();
+        data::dailyBackup(module.Database.databaseName(), admin, company.backupDir,
+                          company.code, now);
+        data::dailyBackup(core::catalogueDatabasePath(company.folder.folder()), admin, company.backupDir,
+                          data::catalogueBackupCode(), now);
+    });
 }
 
 platform::EndRoutines endRoutines(forms::DataModules& modules) {
@@ -59,7 +76,8 @@ int run(const QString& appDir) {
     }
     // A cancelled sign-in made no main window: the program ends without a message loop.
     int status = 0;
-    if (mainWindow && !platform::endRequested()) {
+    const bool signedIn = mainWindow != nullptr;
+    if (signedIn && !platform::endRequested()) {
         // The main window ends the program when it closes, whatever else is open.
         QObject::connect(mainWindow, &QObject::destroyed, QCoreApplication::instance(),
                          &QCoreApplication::quit);
@@ -67,6 +85,9 @@ int run(const QString& appDir) {
     }
     delete mainWindow;
     disconnect(modules);
+    // An end the system asked for does not wait for a backup.
+    if (signedIn && !platform::endRequested())
+        makeDailyBackups(appDir, *modules.company);
     db::Database::setAttachedHook({});
     return status;
 }

@@ -44,6 +44,9 @@ public:
     db::DataSet Tbl_Hatirlatma{pFIBTransaction1};
     db::DataSet Tbl_Odeme{pFIBTransaction1};
     db::Query Tbl_Genel{Tr_Edit};
+    // The catalogue's code of the company signed in to; a restore may point
+    // that company at another file before this one is closed.
+    QString companyCode;
 
 private:
     void keepCardRows();

@@ -2,6 +2,7 @@
 
 #include "data/datamodul_firma.h"
 #include "data/schema.h"
+#include "data/upgrade.h"
 #include "db/error.h"
 
 #include <QDir>
@@ -21,6 +22,17 @@ void connect(TFrm_DataModule_Firma& module, const DatabaseFolder& folder) {
     module.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder.folder()));
     module.IBDatabase.setCredentials(folder.credentials().user, folder.credentials().password);
     module.IBDatabase.connect();
+}
+
+// A new company starts at this program's schema. The template holds no data,
+// so it is upgraded without a backup.
+void upgradeTemplate(const QString& templ, const core::AdminCredentials& credentials) {
+    db::Database database;
+    database.setDatabaseName(templ);
+    database.setCredentials(credentials.user, credentials.password);
+    database.connect();
+    upgradeSchema(database, companySteps());
+    database.disconnect();
 }
 
 } // namespace
@@ -84,6 +96,7 @@ QString DatabaseFolder::makeCompanyDatabase(const QDateTime& now) const {
     const QString templ = core::templateDatabasePath(folder_);
     if (!QFileInfo(templ).isFile())
         fail(QStringLiteral("Boş şirket veri tabanı bulunamadı: %1").arg(templ));
+    upgradeTemplate(templ, credentials_);
     QFile source(templ);
     if (!source.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Boş şirket veri tabanı okunamadı: %1 (%2)").arg(templ, source.errorString()));
@@ -175,7 +188,7 @@ void DatabaseFolder::addUser(const QString& userName, const QString& fullName, c
     module.IBDatabase.disconnect();
 }
 
-QString DatabaseFolder::companyDatabase(const QString& code) const {
+QString DatabaseFolder::companyDataYol(const QString& code) const {
     TFrm_DataModule_Firma module;
     connect(module, *this);
     db::DataSet& firms = module.Tbl_Firmalar;
@@ -185,7 +198,40 @@ QString DatabaseFolder::companyDatabase(const QString& code) const {
     const QString name = firms.text(QStringLiteral("DATA_YOL"));
     core::checkBareFileName(name);
     module.IBDatabase.disconnect();
-    return core::companyDatabasePath(folder_, name);
+    return name;
+}
+
+QString DatabaseFolder::companyDatabase(const QString& code) const {
+    return core::companyDatabasePath(folder_, companyDataYol(code));
+}
+
+void DatabaseFolder::setCompanyDataYol(const QString& code, const QString& name) {
+    core::checkBareFileName(name);
+    if (!core::isRemoteFolder(folder_) && !QFileInfo::exists(core::companyDatabasePath(folder_, name)))
+        fail(QStringLiteral("%1 veri tabanı klasörde yok.").arg(name));
+    TFrm_DataModule_Firma module;
+    connect(module, *this);
+    db::DataSet& firms = module.Tbl_Firma_Tanim;
+    firms.open();
+    if (module.companiesWithCode(code).size() != 1 || !firms.locate(QStringLiteral("FIRMA_KODU"), code))
+        fail(QStringLiteral("'%1' kodlu tek bir şirket katalogda yok.").arg(code));
+    firms.edit();
+    firms.setValue(QStringLiteral("DATA_YOL"), name);
+    firms.post();
+    module.IBTransaction.commitRetaining();
+    module.IBDatabase.disconnect();
+}
+
+QStringList DatabaseFolder::companyCodes() const {
+    TFrm_DataModule_Firma module;
+    connect(module, *this);
+    db::DataSet& firms = module.Tbl_Firmalar;
+    firms.open();
+    QStringList codes;
+    for (bool more = firms.moveTo(0); more; more = firms.next())
+        codes << firms.text(QStringLiteral("FIRMA_KODU"));
+    module.IBDatabase.disconnect();
+    return codes;
 }
 
 } // namespace data

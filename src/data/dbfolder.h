@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace data {
 
@@ -29,6 +30,12 @@ public:
     void removeCompanyDatabase(const QString& name) const;
     // The company database file of a company code of the catalogue.
     QString companyDatabase(const QString& code) const;
+    // The DATA_YOL of a company code of the catalogue.
+    QString companyDataYol(const QString& code) const;
+    // Points the company `code` at the database `name` of the folder, which must exist.
+    void setCompanyDataYol(const QString& code, const QString& name);
+    // Every company code of the catalogue, in its order.
+    QStringList companyCodes() const;
 
     const QString& folder() const { return folder_; }
     const core::AdminCredentials& credentials() const { return credentials_; }

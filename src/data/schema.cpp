@@ -5,48 +5,7 @@
 
 namespace data {
 
-namespace {
-// The worklist's sections read the follow-up summary by these dates.
-const char* const kWorklistIndexes[] = {"CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)",
-                                        "CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)",
-                                        "CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)"};
-
-// What the transaction's own work made of its receivables' summaries becomes
-// the stored summary. It runs at every commit, so it reads by key only what
-// this transaction touched. The summary row is locked before it is computed:
-// a clerk committing the same receivable meanwhile meets the lock (and retries)
-// instead of leaving a summary older than his note. A receivable without notes
-// or promises keeps no row.
-QString summaryWriter() {
-    return QStringLiteral(
-        "CREATE OR ALTER TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
-        " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
-        " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
-        " BEGIN"
-        "  FOR SELECT D.ID FROM SORGU_DEGISEN D WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"
-        "   ORDER BY D.ID INTO :P_ID DO"
-        "  BEGIN"
-        "   UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
-        "   IF (ROW_COUNT = 0) THEN"
-        "   BEGIN"
-        "    INSERT INTO SORGU_OZET (OZ_ID) VALUES (:P_ID);"
-        "    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO"
-        "     UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
-        "   END"
-        "   SELECT N_TARIH, N_SONUC, O_TUTAR, O_TARIH, N_SONRAKI FROM SORGU_HESAPLA (:P_ID)"
-        "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI;"
-        "   IF (N_TARIH IS NULL AND N_SONUC IS NULL AND O_TUTAR IS NULL AND O_TARIH IS NULL"
-        "       AND N_SONRAKI IS NULL) THEN"
-        "    DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
-        "   ELSE"
-        "    UPDATE SORGU_OZET SET OZ_TARIH = :N_TARIH, OZ_SONUC = :N_SONUC, OZ_ODEME_TUTAR = :O_TUTAR,"
-        "     OZ_ODEME_TARIH = :O_TARIH, OZ_SONRAKI_TARIH = :N_SONRAKI WHERE OZ_ID = :P_ID;"
-        "  END"
-        " END");
-}
-} // namespace
-
-QStringList catalogueSchema() {
+QStringList firstCatalogueSchema() {
     return {
         QStringLiteral("CREATE TABLE FIRMA_TANIM ("
                        " ID INTEGER NOT NULL PRIMARY KEY,"
@@ -69,7 +28,7 @@ QStringList catalogueSchema() {
     };
 }
 
-QStringList companySchema() {
+QStringList firstCompanySchema() {
     return {
         QStringLiteral(
             "CREATE TABLE BELVOR ("
@@ -82,8 +41,6 @@ QStringList companySchema() {
             " YAKIN1 VARCHAR(100), YAKIN1_TEL VARCHAR(30), YAKIN2 VARCHAR(100), YAKIN2_TEL VARCHAR(30),"
             " YAKIN3 VARCHAR(100), YAKIN3_TEL VARCHAR(30), NOTLAR VARCHAR(8000))"),
         QStringLiteral("CREATE INDEX BELVOR_VADE ON BELVOR (VADE)"),
-        // The statement of account reads a customer's receivables by code.
-        QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
         // The card writes a note or promise first with its key alone, so every other column may be empty.
         QStringLiteral("CREATE TABLE HATIRLATMA ("
                        " ID INTEGER NOT NULL PRIMARY KEY,"
@@ -105,9 +62,6 @@ QStringList companySchema() {
                        " OZ_ID INTEGER NOT NULL PRIMARY KEY,"
                        " OZ_TARIH DATE, OZ_SONUC VARCHAR(50), OZ_ODEME_TUTAR NUMERIC(15,2),"
                        " OZ_ODEME_TARIH DATE, OZ_SONRAKI_TARIH DATE)"),
-        QLatin1String(kWorklistIndexes[0]),
-        QLatin1String(kWorklistIndexes[1]),
-        QLatin1String(kWorklistIndexes[2]),
         QStringLiteral("CREATE GLOBAL TEMPORARY TABLE SORGU_DEGISEN (ID INTEGER NOT NULL PRIMARY KEY)"
                        " ON COMMIT DELETE ROWS"),
         // The last note is the newest by KAYIT_TARIH (then the higher ID); the
@@ -146,13 +100,83 @@ QStringList companySchema() {
                        "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
                        "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
                        " END"),
+        // Every receivable has its summary row from the start, written by the
+        // transaction that adds it, so a commit only ever updates one.
+        QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"
+                       " BEGIN"
+                       "  INSERT INTO SORGU_OZET (OZ_ID) VALUES (NEW.ID);"
+                       " END"),
         QStringLiteral("CREATE TRIGGER BELVOR_OZET_SIL FOR BELVOR AFTER DELETE AS"
                        " BEGIN"
                        "  DELETE FROM SORGU_OZET WHERE OZ_ID = OLD.ID;"
                        " END"),
-        summaryWriter(),
+        // What the transaction's own work made of its receivables' summaries, as
+        // the view computes it for them, becomes the stored summary. It runs at
+        // every commit, so it reads by key only what this transaction touched.
+        QStringLiteral(
+            "CREATE TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+            " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+            " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+            " BEGIN"
+            "  FOR SELECT ID FROM SORGU_DEGISEN INTO :P_ID DO"
+            "   FOR SELECT OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH, OP_SONRAKI_TARIH"
+            "    FROM SP_SORGU WHERE OP_ID = :P_ID"
+            "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI DO"
+            "    UPDATE OR INSERT INTO SORGU_OZET (OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH,"
+            "     OZ_SONRAKI_TARIH) VALUES (:P_ID, :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI)"
+            "     MATCHING (OZ_ID);"
+            " END"),
     };
 }
+
+const std::vector<SchemaStep>& catalogueSteps() {
+    static const std::vector<SchemaStep> steps;
+    return steps;
+}
+
+QStringList worklistIndexes() {
+    return {QStringLiteral("CREATE INDEX SORGU_OZET_SONRAKI ON SORGU_OZET (OZ_SONRAKI_TARIH)"),
+            QStringLiteral("CREATE INDEX SORGU_OZET_ODEME ON SORGU_OZET (OZ_ODEME_TARIH)"),
+            QStringLiteral("CREATE INDEX SORGU_OZET_TARIH ON SORGU_OZET (OZ_TARIH)")};
+}
+
+namespace {
+
+// What the transaction's own work made of its receivables' summaries becomes
+// the stored summary. It runs at every commit, so it reads by key only what
+// this transaction touched. The summary row is locked before it is computed:
+// a clerk committing the same receivable meanwhile meets the lock (and retries)
+// instead of leaving a summary older than his note. A receivable without notes
+// or promises keeps no row.
+QString summaryWriter() {
+    return QStringLiteral(
+        "CREATE OR ALTER TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+        " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+        " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+        " BEGIN"
+        "  FOR SELECT D.ID FROM SORGU_DEGISEN D WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"
+        "   ORDER BY D.ID INTO :P_ID DO"
+        "  BEGIN"
+        "   UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+        "   IF (ROW_COUNT = 0) THEN"
+        "   BEGIN"
+        "    INSERT INTO SORGU_OZET (OZ_ID) VALUES (:P_ID);"
+        "    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO"
+        "     UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+        "   END"
+        "   SELECT N_TARIH, N_SONUC, O_TUTAR, O_TARIH, N_SONRAKI FROM SORGU_HESAPLA (:P_ID)"
+        "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI;"
+        "   IF (N_TARIH IS NULL AND N_SONUC IS NULL AND O_TUTAR IS NULL AND O_TARIH IS NULL"
+        "       AND N_SONRAKI IS NULL) THEN"
+        "    DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
+        "   ELSE"
+        "    UPDATE SORGU_OZET SET OZ_TARIH = :N_TARIH, OZ_SONUC = :N_SONUC, OZ_ODEME_TUTAR = :O_TUTAR,"
+        "     OZ_ODEME_TARIH = :O_TARIH, OZ_SONRAKI_TARIH = :N_SONRAKI WHERE OZ_ID = :P_ID;"
+        "  END"
+        " END");
+}
+
+} // namespace
 
 QStringList severalClerksUpgrade() {
     return {
@@ -167,11 +191,47 @@ QStringList severalClerksUpgrade() {
     };
 }
 
-QStringList worklistIndexes() {
-    QStringList statements;
-    for (const char* statement : kWorklistIndexes)
-        statements << QLatin1String(statement);
-    return statements;
+const std::vector<SchemaStep>& companySteps() {
+    static const std::vector<SchemaStep> steps = {
+        // The statement of account reads a customer's receivables by code.
+        {2, {QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)")}},
+        // The worklist's sections read the follow-up summary by these dates.
+        {3, worklistIndexes()},
+        // Several clerks at once: the summary row locked before it is computed,
+        // none kept for a receivable without notes or promises.
+        {4, severalClerksUpgrade()},
+    };
+    return steps;
+}
+
+int latestVersion(const std::vector<SchemaStep>& steps) {
+    return steps.empty() ? 1 : steps.back().version;
+}
+
+QStringList versionTable(int version) {
+    return {QStringLiteral("CREATE TABLE SEMA_SURUMU (ID SMALLINT NOT NULL PRIMARY KEY CHECK (ID = 1),"
+                           " SURUM INTEGER NOT NULL)"),
+            QStringLiteral("INSERT INTO SEMA_SURUMU (ID, SURUM) VALUES (1, %1)").arg(version)};
+}
+
+namespace {
+
+// A new database is the first schema brought up by every step, so that it
+// matches an old one upgraded.
+QStringList currentSchema(QStringList schema, const std::vector<SchemaStep>& steps) {
+    for (const SchemaStep& step : steps)
+        schema += step.statements;
+    return schema + versionTable(latestVersion(steps));
+}
+
+} // namespace
+
+QStringList catalogueSchema() {
+    return currentSchema(firstCatalogueSchema(), catalogueSteps());
+}
+
+QStringList companySchema() {
+    return currentSchema(firstCompanySchema(), companySteps());
 }
 
 void createDatabase(const QString& path, const QString& user, const QString& password,

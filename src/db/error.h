@@ -22,6 +22,8 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
     // True when the status vector carried this ISC error code (isc_lock_conflict, ...).
     bool hasCode(long code) const;
+    // The operating system's error numbers the failure carried (ENOSPC, ...).
+    const std::vector<long>& systemCodes() const { return systemCodes_; }
     // True when another transaction's work on the same rows stood in the way
     // (update conflict, deadlock, lock conflict): trying again later may succeed.
     bool isConflict() const;

@@ -31,6 +31,7 @@ template void releaseInterface(Firebird::IBlob*);
 template void releaseInterface(Firebird::IMessageMetadata*);
 template void releaseInterface(Firebird::IProvider*);
 template void releaseInterface(Firebird::IResultSet*);
+template void releaseInterface(Firebird::IService*);
 template void releaseInterface(Firebird::IStatement*);
 template void releaseInterface(Firebird::ITransaction*);
 template void releaseInterface(Firebird::IXpbBuilder*);

@@ -10,6 +10,7 @@ class IBlob;
 class IMessageMetadata;
 class IProvider;
 class IResultSet;
+class IService;
 class IStatement;
 class ITransaction;
 class IXpbBuilder;

@@ -1,13 +1,16 @@
-// belvortakip-db: makes and fills database folders for the program.
+// belvortakip-db: makes, fills, backs up and upgrades database folders for the program.
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "data/folderbackup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -21,7 +24,10 @@ const char* const kUsage =
     "  belvortakip-db add-user KLASÖR KULLANICI_ADI \"ADI SOYADI\"   (şifre standart girişten, bir satır)\n"
     "  belvortakip-db demo KLASÖR KOD ADET\n"
     "  belvortakip-db settings PROGRAM_KLASÖRÜ KLASÖR\n"
-    "  belvortakip-db settings   (hangi ayar dosyasının kullanıldığını gösterir)\n";
+    "  belvortakip-db settings   (hangi ayar dosyasının kullanıldığını gösterir)\n"
+    "  belvortakip-db backup KLASÖR [KOD [YEDEK_KLASÖRÜ]]   (kod yoksa bütün şirketler)\n"
+    "  belvortakip-db restore KLASÖR KOD YEDEK_DOSYASI\n"
+    "  belvortakip-db upgrade KLASÖR\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -86,6 +92,19 @@ int run(const QStringList& args) {
             core::isRemoteFolder(args[2]) ? args[2] : QFileInfo(args[2]).absoluteFilePath();
         core::writeDatabaseSettings(args[1], target);
         std::cout << "Ayar yazıldı: " << core::databaseSettingsPath(args[1]).toStdString() << '\n';
+    } else if (command == QLatin1String("backup") && args.size() >= 2 && args.size() <= 4) {
+        const QString target = args.size() == 4 ? args[3] : data::backupFolder(appDir, folder.folder());
+        const QStringList codes = args.size() >= 3 ? QStringList{args[2]} : folder.companyCodes();
+        for (const QString& made : data::backupCompanies(folder, codes, target, QDateTime::currentDateTime()))
+            std::cout << made.toStdString() << '\n';
+    } else if (command == QLatin1String("restore") && args.size() == 4) {
+        const auto [before, after] =
+            data::restoreCompany(folder, args[2], args[3], QDateTime::currentDateTime());
+        std::cout << args[2].toStdString() << ": " << before.toStdString() << " -> " << after.toStdString()
+                  << '\n';
+    } else if (command == QLatin1String("upgrade") && args.size() == 2) {
+        for (const QString& line : data::upgradeFolder(folder, data::backupFolder(appDir, folder.folder())))
+            std::cout << line.toStdString() << '\n';
     } else {
         return usage();
     }
@@ -95,11 +114,22 @@ int run(const QStringList& args) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    try {
-        return run(app.arguments().mid(1));
-    } catch (const std::exception& e) {
-        std::cerr << "belvortakip-db: " << e.what() << '\n';
-        return 1;
+    int status = 1;
+    {
+        QCoreApplication app(argc, argv);
+        try {
+            status = run(app.arguments().mid(1));
+        } catch (const std::exception& e) {
+            std::cerr << "belvortakip-db: " << e.what() << '\n';
+        }
     }
+    // Firebird 3's embedded engine unloads itself at its shutdown, and at exit,
+    // while the thread that ran a service may still be leaving it: the tool
+    // would crash after its work is done. Every attachment is detached, every
+    // file closed and every backup renamed into place by now, so the process
+    // ends here, the engine left loaded.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "data/demo.h"
+#include "data/schema.h"
 #include "db/error.h"
 
 #include <QDir>
@@ -142,6 +143,93 @@ TEST_F(ToolTest, WrongArgumentsShowTheUsage) {
     }
     EXPECT_FALSE(QFileInfo::exists(root));
     EXPECT_FALSE(QFileInfo::exists(appDir));
+}
+
+TEST_F(ToolTest, BacksUpRestoresAndUpgradesAFolder) {
+    ASSERT_EQ(tool({"create", root}).exitCode, 0);
+    ASSERT_EQ(tool({"add-company", root, "A", "Firma A"}).exitCode, 0);
+    ASSERT_EQ(tool({"demo", root, "A", "20"}).exitCode, 0);
+    data::DatabaseFolder folder(root, kAdmin);
+    const QString before = folder.companyDataYol("A");
+
+    ToolRun r = tool({"backup", root, "A"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList made = r.out.trimmed().split(u'\n');
+    ASSERT_EQ(made.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo(made[0]).fileName().startsWith("FIRMA.FDB_")) << made[0].toStdString();
+    EXPECT_TRUE(QFileInfo(made[1]).fileName().startsWith("A_")) << made[1].toStdString();
+    EXPECT_EQ(QFileInfo(made[1]).absolutePath(), root + "/Yedek");
+
+    // The company's receivables gone: the backup brings them back in a new file.
+    executeCommitted(folder.companyDatabase("A"), "DELETE FROM BELVOR");
+    r = tool({"restore", root, "A", made[1]});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString after = folder.companyDataYol("A");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("A: %1 -> %2").arg(before, after));
+    EXPECT_EQ(readCommitted(folder.companyDatabase("A"), "SELECT COUNT(*) FROM BELVOR").toInt(), 20);
+    EXPECT_EQ(readCommitted(core::companyDatabasePath(root, before), "SELECT COUNT(*) FROM BELVOR").toInt(),
+              0);
+
+    // A company left at the first schema is upgraded, after its backup.
+    const QString old = folder.companyDatabase("A");
+    ASSERT_TRUE(QFile::remove(old));
+    data::createDatabase(old, kAdmin.user, kAdmin.password, data::firstCompanySchema(), false);
+    r = tool({"upgrade", root});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("%1: sürüm 1 -> %2").arg(old).arg(data::latestVersion(data::companySteps()))))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("FIRMA.FDB: sürüm 1, yükseltme gerekmedi")) << r.out.toStdString();
+    EXPECT_EQ(QDir(root + "/Yedek").entryList({"A_*_guncelleme.fbk"}).size(), 1);
+    EXPECT_EQ(tool({"upgrade", root}).out.count("yükseltme gerekmedi"), 3);
+}
+
+// A backup folder on a small file system of its own, which fills up during
+// the company's backup: the tool says so and leaves no partial file.
+TEST_F(ToolTest, AFullDiskLeavesNoPartialBackup) {
+    ASSERT_EQ(tool({"create", root}).exitCode, 0);
+    ASSERT_EQ(tool({"add-company", root, "A", "Firma A"}).exitCode, 0);
+    ASSERT_EQ(tool({"demo", root, "A", "400"}).exitCode, 0);
+    const QString mount = dir.filePath("dolu");
+    ASSERT_TRUE(QDir().mkpath(mount));
+    // A mount namespace of this user's own: no root needed. The engine's
+    // shared lock folder belongs to another user there, so it gets its own.
+    const QString lock = dir.filePath("kilit");
+    ASSERT_TRUE(QDir().mkpath(lock));
+    const auto inSmallDisk = [&](const QString& size) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FIREBIRD_LOCK", lock);
+        process.setProcessEnvironment(environment);
+        process.start("unshare", {"-rm", "sh", "-c",
+                                  "mount -t tmpfs -o size=$1 none \"$2\" || exit 99;"
+                                  " \"$3\" backup \"$4\" A \"$2\"; rc=$?; echo ---; ls -A \"$2\"; exit $rc",
+                                  "sh", size, mount, BELVORTAKIP_DB, root});
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                       QString::fromUtf8(process.readAllStandardError())};
+    };
+    // Machines that allow no user namespaces, or no tmpfs in one, cannot make the small disk.
+    QProcess probe;
+    probe.start("unshare", {"-rm", "sh", "-c", "mount -t tmpfs -o size=64k none \"$1\"", "sh", mount});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "unshare -rm with a tmpfs is not allowed here: "
+                     << (probe.readAllStandardError() + probe.errorString().toUtf8()).toStdString();
+    ToolRun r = inSmallDisk("64k");
+    ASSERT_NE(r.exitCode, 99) << "tmpfs could not be mounted: " << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Yedek alınamadı"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Diskte yer kalmadı"))) << r.err.toStdString();
+    // At most the catalogue's complete backup; nothing of the company's.
+    const QStringList left = r.out.section("---\n", 1).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& name : left)
+        EXPECT_TRUE(name.startsWith("FIRMA.FDB_") && name.endsWith(".fbk")) << name.toStdString();
+
+    // With room enough the same backup is made.
+    r = inSmallDisk("20m");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.section("---\n", 1).split(u'\n', Qt::SkipEmptyParts).size(), 2) << r.out.toStdString();
 }
 
 TEST_F(CompanyTest, DemoDataMatchesItsCounts) {

@@ -86,4 +86,5 @@ void WindowTest::connectCompanyA() {
     ASSERT_TRUE(users.locate(QStringLiteral("KULLANICI_ADI"), QStringLiteral("ali")));
     modules.firma->currentUser.take(users);
     connectAsAdmin(modules.company->Database, address(companyA));
+    modules.company->companyCode = QStringLiteral("A");
 }

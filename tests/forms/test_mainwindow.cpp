@@ -116,7 +116,8 @@ TEST_F(MainWindowTest, OffersTheCommandBarAndAPageWithoutTabs) {
     QStringList entries;
     for (const QAction* action : menu->actions())
         entries << action->text();
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("Kullanıcılar"), QStringLiteral("Şirketim")}));
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Kullanıcılar"), QStringLiteral("Şirketim"),
+                                    QStringLiteral("Yedekle"), QStringLiteral("Yedekten Geri Yükle")}));
 
     const auto* pages =
         openWindow<forms::TFRMANAFORM>()->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));

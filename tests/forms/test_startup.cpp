@@ -3,12 +3,15 @@
 
 #include "app/startup.h"
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +89,55 @@ TEST_F(StartupTest, SignedInProgramRunsUntilTheMainWindowCloses) {
     EXPECT_TRUE(boxes.asked().empty());
     // Ending the program committed the open work.
     EXPECT_EQ(scalar(companyA, QStringLiteral("SELECT COUNT(*) FROM BELVOR")).toInt(), 1);
+}
+
+// The program's end makes the day's backups once, whichever program ends first.
+class DailyBackupTest : public StartupTest {
+protected:
+    void TearDown() override {
+        forms::clock() = previousClock;
+        StartupTest::TearDown();
+    }
+    int runSignedIn(const QDateTime& now) {
+        forms::clock() = [now] { return now; };
+        onSignInDialog([](forms::TFrm_Giris* dialog) {
+            QTest::keyClicks(child<QWidget>(dialog, "cxComboBox1"), QStringLiteral("A"));
+            QTest::keyClicks(child<QWidget>(dialog, "cxTextEdit1"), QStringLiteral("ali"));
+            QTest::keyClicks(child<QWidget>(dialog, "cxTextEdit2"), kAliPassword);
+            child<QPushButton>(dialog, "cxButton1")->click();
+            QTimer::singleShot(0, [] { openWindow<forms::TFRMANAFORM>()->close(); });
+        });
+        return app::run(appDir());
+    }
+    qsizetype dailies(const QString& code) const {
+        qsizetype n = 0;
+        for (const data::BackupFile& b : data::backupsOf(folderPath() + QStringLiteral("/Yedek"), code))
+            n += b.kind == data::BackupKind::Daily;
+        return n;
+    }
+    std::function<QDateTime()> previousClock = forms::clock();
+};
+
+TEST_F(DailyBackupTest, TheFirstProgramToEndEachDayBacksUpTheCompanyAndTheCatalogue) {
+    const struct {
+        QDateTime now;
+        qsizetype made;
+    } ends[] = {{QDateTime({2026, 5, 4}, {9, 0}), 1},
+                {QDateTime({2026, 5, 4}, {17, 30}), 1},
+                {QDateTime({2026, 5, 5}, {8, 45}), 2}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.now.toString().toStdString());
+        EXPECT_EQ(runSignedIn(end.now), 0);
+        EXPECT_TRUE(boxes.asked().empty()) << boxes.asked().front().text.toStdString();
+        EXPECT_EQ(dailies(QStringLiteral("A")), end.made);
+        EXPECT_EQ(dailies(data::catalogueBackupCode()), end.made);
+    }
+}
+
+TEST_F(DailyBackupTest, ACancelledSignInMakesNoBackup) {
+    onSignInDialog([](forms::TFrm_Giris* dialog) { child<QPushButton>(dialog, "cxButton2")->click(); });
+    EXPECT_EQ(app::run(appDir()), 0);
+    EXPECT_FALSE(QDir(folderPath() + QStringLiteral("/Yedek")).exists());
 }
 
 } // namespace

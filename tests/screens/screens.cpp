@@ -13,6 +13,7 @@
 #include "data/ekstre.h"
 #include "forms/admin/firma.h"
 #include "forms/admin/kullanici.h"
+#include "forms/admin/yedek.h"
 #include "forms/card/cari_kart.h"
 #include "forms/card/hatirlatma_kart.h"
 #include "forms/card/receivablecommands.h"
@@ -234,6 +235,22 @@ int main(int argc, char** argv) {
               [&] {
                   save(out + QStringLiteral("/users.png"));
                   child<QPushButton>(openWindow<forms::TFrm_Kullanici>(), "cxButton4")->click();
+              });
+    // "Yedekle", its report, and "Yedekten Geri Yükle" listing that backup.
+    whileOpen([&] { forms::ShowBackup(appDir, *modules.company, openWindow<forms::TFRMANAFORM>()); },
+              [&] {
+                  save(out + QStringLiteral("/backup.png"));
+                  QTimer::singleShot(1500, [&] {
+                      save(out + QStringLiteral("/backup-done.png"));
+                      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                          box->button(QMessageBox::Ok)->click();
+                  });
+                  child<QPushButton>(openWindow<forms::BackupWindow>(), "btnYedekle")->click();
+              });
+    whileOpen([&] { forms::ShowRestore(appDir, *modules.company, openWindow<forms::TFRMANAFORM>()); },
+              [&] {
+                  save(out + QStringLiteral("/restore.png"));
+                  child<QPushButton>(openWindow<forms::RestoreWindow>(), "btnKapat")->click();
               });
 
     // The bar's pages; the aging over 25 customers.

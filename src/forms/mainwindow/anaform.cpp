@@ -5,6 +5,7 @@
 #include "data/datamodul_firma.h"
 #include "forms/admin/firma.h"
 #include "forms/admin/kullanici.h"
+#include "forms/admin/yedek.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/agingpage.h"
 #include "forms/mainwindow/listpage.h"
@@ -95,6 +96,14 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     connect(companies, &QAction::triggered, this, [this, appDir] {
         platform::guarded([this, appDir] { ShowCompanyDefinitions(appDir, *modules_.firma, this); });
     });
+    QAction* backup = menu->addAction(QStringLiteral("Yedekle"));
+    backup->setObjectName(QStringLiteral("dxBarButtonYedekle"));
+    connect(backup, &QAction::triggered, this,
+            [this, appDir] { platform::guarded([this, appDir] { ShowBackup(appDir, *modules_.company, this); }); });
+    QAction* restore = menu->addAction(QStringLiteral("Yedekten Geri Yükle"));
+    restore->setObjectName(QStringLiteral("dxBarButtonGeriYukle"));
+    connect(restore, &QAction::triggered, this,
+            [this, appDir] { platform::guarded([this, appDir] { ShowRestore(appDir, *modules_.company, this); }); });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);

@@ -1,8 +1,10 @@
 #include "forms/signin/giris.h"
 
 #include "core/settings.h"
+#include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "data/upgrade.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/ui/maker.h"
@@ -193,6 +195,7 @@ void TFrm_Giris::FormShow() {
     firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(databaseFolder_));
     firma.IBDatabase.setCredentials(admin.user, admin.password);
     firma.IBDatabase.connect();
+    upgradeOrDisconnect(firma.IBDatabase, data::catalogueSteps(), data::catalogueBackupCode());
 
     firma.Tbl_Firmalar.open();
     db::DataSet& companies = firma.Tbl_Firmalar;
@@ -262,11 +265,25 @@ void TFrm_Giris::cxButton1Click() {
     const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
     database.setCredentials(admin.user, admin.password);
     database.connect();
+    upgradeOrDisconnect(database, data::companySteps(), firma.Tbl_Firmalar.text(kFirmaKodu));
+    company().companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
     firma.replacePlainPassword(password);
 
     mainWindow_ = ShowMainWindow(appDir_, modules_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
+}
+
+void TFrm_Giris::upgradeOrDisconnect(db::Database& database, const std::vector<data::SchemaStep>& steps,
+                                     const QString& code) {
+    try {
+        data::upgradeAtSignIn(database, steps, core::readAdminCredentials(appDir_),
+                              data::backupFolder(appDir_, databaseFolder_), code);
+    } catch (...) {
+        // A database this program cannot use is not left open for the windows.
+        database.disconnect();
+        throw;
+    }
 }
 
 QVariant TFrm_Giris::chosenCompany() {

@@ -1,0 +1,200 @@
+// Company databases and the catalogue made by older programs, brought up to
+// this program's schema at sign-in.
+#include "fixture.h"
+
+#include "data/backup.h"
+#include "data/schema.h"
+#include "data/upgrade.h"
+#include "db/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <thread>
+#include <utility>
+
+namespace {
+
+bool hasIndex(db::Database& database, const QString& index, const QString& column,
+              const QString& table = QStringLiteral("BELVOR")) {
+    return readScalar(database, QStringLiteral("SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS S"
+                                               " JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = S.RDB$INDEX_NAME"
+                                               " WHERE I.RDB$INDEX_NAME = '%1' AND S.RDB$FIELD_NAME = '%2'"
+                                               " AND I.RDB$RELATION_NAME = '%3'")
+                                    .arg(index, column, table))
+               .toInt() == 1;
+}
+
+// Every row of the three tables as one text, to tell that nothing was lost or changed.
+QString contents(db::Database& database) {
+    return readScalar(
+               database,
+               QStringLiteral(
+                   "SELECT (SELECT LIST(ID || ':' || COALESCE(KODU, '') || ':' || COALESCE(ADI_UNVANI, '')"
+                   " || ':' || COALESCE(TUTAR, ''), ',') FROM (SELECT * FROM BELVOR ORDER BY ID)) || '|' ||"
+                   " (SELECT LIST(ID || ':' || BELVOR_ID || ':' || COALESCE(GORUSME_SONUCU, ''), ',')"
+                   " FROM (SELECT * FROM HATIRLATMA ORDER BY ID)) || '|' ||"
+                   " (SELECT LIST(ID || ':' || BELVOR_ID || ':' || ODEME_TUTAR, ',')"
+                   " FROM (SELECT * FROM ODEME_SOZU ORDER BY ID)) FROM RDB$DATABASE"))
+        .toString();
+}
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        data::createDatabase(file, kAdmin.user, kAdmin.password, data::firstCompanySchema(), false);
+        connectAsAdmin(database, file);
+        for (const char* sql :
+             {"INSERT INTO BELVOR (ID, KODU, ADI_UNVANI, TUTAR) VALUES (1, 'M1', 'Ayşe Çiçek', 150.25)",
+              "INSERT INTO BELVOR (ID, KODU, ADI_UNVANI, TUTAR) VALUES (2, 'M2', 'Şükrü Öztürk', 99)",
+              "INSERT INTO HATIRLATMA (ID, BELVOR_ID, GORUSME_SONUCU, KAYIT_TARIH) VALUES"
+              " (1, 1, 'Ulaşılamadı', '2024-03-05 10:00')",
+              "INSERT INTO ODEME_SOZU (ID, BELVOR_ID, ODEME_TUTAR, ODEME_TARIHI) VALUES (2, 2, 40, "
+              "'2024-04-01')"})
+            database.executeImmediate(QString::fromUtf8(sql));
+    }
+
+    QList<data::BackupFile> backups() { return data::backupsOf(backupDir, QStringLiteral("A")); }
+    void signIn(db::Database& db) { data::upgradeAtSignIn(db, data::companySteps(), kAdmin, backupDir, "A"); }
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("ESKI.FDB"));
+    QString backupDir = dir.filePath(QStringLiteral("Yedek"));
+    db::Database database;
+};
+
+TEST_F(UpgradeTest, AnOldCompanyIsBackedUpAndUpgradedOnceKeepingEveryRow) {
+    ASSERT_EQ(data::schemaVersion(database), 1);
+    ASSERT_FALSE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    ASSERT_FALSE(hasIndex(database, "SORGU_OZET_SONRAKI", "OZ_SONRAKI_TARIH", "SORGU_OZET"));
+    const QString before = contents(database);
+    ASSERT_FALSE(before.isEmpty());
+
+    signIn(database);
+    EXPECT_EQ(data::schemaVersion(database), data::latestVersion(data::companySteps()));
+    EXPECT_TRUE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    // The worklist's indexes reach an old company too.
+    for (const auto& [index, column] :
+         {std::pair{"SORGU_OZET_SONRAKI", "OZ_SONRAKI_TARIH"},
+          std::pair{"SORGU_OZET_ODEME", "OZ_ODEME_TARIH"}, std::pair{"SORGU_OZET_TARIH", "OZ_TARIH"}})
+        EXPECT_TRUE(hasIndex(database, index, column, "SORGU_OZET")) << index;
+    EXPECT_EQ(contents(database), before);
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_EQ(backups().front().kind, data::BackupKind::BeforeUpgrade);
+    EXPECT_GT(backups().front().size, 0);
+
+    // The second sign-in finds nothing to do: no backup, no step.
+    int calls = 0;
+    EXPECT_EQ(data::upgradeSchema(database, data::companySteps(), [&](int) { ++calls; }),
+              data::latestVersion(data::companySteps()));
+    EXPECT_EQ(calls, 0);
+    signIn(database);
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(UpgradeTest, ANewerDatabaseIsRefusedNamingBothVersionsAndNothingIsWritten) {
+    for (const QString& sql : data::versionTable(99))
+        database.executeImmediate(sql);
+    try {
+        signIn(database);
+        FAIL() << "a newer database was opened";
+    } catch (const data::SchemaTooNew& e) {
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(QStringLiteral("sürümü 99"))) << e.what();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("bildiği %1").arg(data::latestVersion(data::companySteps()))))
+            << e.what();
+    }
+    EXPECT_EQ(data::schemaVersion(database), 99);
+    EXPECT_FALSE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    EXPECT_FALSE(QFileInfo::exists(backupDir));
+}
+
+TEST_F(UpgradeTest, AFailedStepUndoesEveryStepAndKeepsTheOldVersion) {
+    const std::vector<data::SchemaStep> steps = {
+        {2, {QStringLiteral("CREATE TABLE YENI (ID INTEGER)")}},
+        {3,
+         {QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (KODU)"),
+          QStringLiteral("CREATE INDEX BOZUK ON BELVOR (OLMAYAN_SUTUN)")}},
+    };
+    EXPECT_THROW(data::upgradeSchema(database, steps), db::Error);
+    EXPECT_EQ(data::schemaVersion(database), 1);
+    EXPECT_FALSE(hasIndex(database, "BELVOR_KODU", "KODU"));
+    EXPECT_EQ(readScalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'YENI'"), 0);
+}
+
+TEST_F(UpgradeTest, AFailedUpgradeAtSignInLeavesItsBackupAndSaysWhere) {
+    // Someone gave the statement's index name to another index by hand.
+    database.executeImmediate(QStringLiteral("CREATE INDEX BELVOR_KODU ON BELVOR (ADI_UNVANI)"));
+    try {
+        signIn(database);
+        FAIL() << "the sign-in went on";
+    } catch (const std::runtime_error& e) {
+        ASSERT_EQ(backups().size(), 1);
+        const QString text = QString::fromUtf8(e.what());
+        EXPECT_TRUE(text.contains(backups().front().path)) << e.what();
+        EXPECT_TRUE(text.contains(QStringLiteral("BELVOR_KODU"))) << e.what(); // Firebird's own words
+    }
+    EXPECT_EQ(data::schemaVersion(database), 1);
+    EXPECT_TRUE(hasIndex(database, "BELVOR_KODU", "ADI_UNVANI"));
+}
+
+TEST_F(UpgradeTest, TwoProgramsStartingTogetherRunEachStepOnce) {
+    database.executeImmediate(QStringLiteral("CREATE TABLE ADIM_KAYDI (N INTEGER)"));
+    // A step slow enough that the second program comes while the first one runs it.
+    const std::vector<data::SchemaStep> steps = {
+        {2,
+         {QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2000000) DO I = I + 1;"
+                         " INSERT INTO ADIM_KAYDI (N) VALUES (2); END")}},
+    };
+    std::vector<std::string> errors(2);
+    auto start = [&](int n) {
+        try {
+            db::Database own;
+            connectAsAdmin(own, file);
+            data::upgradeSchema(own, steps);
+            own.disconnect();
+        } catch (const std::exception& e) {
+            errors[n] = e.what();
+        }
+    };
+    std::thread first(start, 0);
+    std::thread second(start, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(errors, std::vector<std::string>(2));
+    EXPECT_EQ(readScalar(database, "SELECT COUNT(*) FROM ADIM_KAYDI"), 1);
+    EXPECT_EQ(data::schemaVersion(database), 2);
+}
+
+TEST(TemplateUpgrade, ANewCompanyCopiedFromAnOldTemplateStartsAtTheCurrentSchema) {
+    QTemporaryDir dir;
+    data::DatabaseFolder folder(dir.filePath(QStringLiteral("veri")), kAdmin);
+    folder.create(false);
+    const QString templ = core::templateDatabasePath(folder.folder());
+    ASSERT_TRUE(QFile::remove(templ));
+    data::createDatabase(templ, kAdmin.user, kAdmin.password, data::firstCompanySchema(), false);
+
+    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"),
+                      QDateTime(QDate(2024, 9, 5), QTime(9, 5)));
+    db::Database company;
+    connectAsAdmin(company, folder.companyDatabase(QStringLiteral("A")));
+    EXPECT_EQ(data::schemaVersion(company), data::latestVersion(data::companySteps()));
+    EXPECT_TRUE(hasIndex(company, "BELVOR_KODU", "KODU"));
+}
+
+TEST(NewDatabases, RecordTheLatestVersion) {
+    QTemporaryDir dir;
+    data::DatabaseFolder folder(dir.filePath(QStringLiteral("veri")), kAdmin);
+    folder.create(false);
+    db::Database catalogue;
+    connectAsAdmin(catalogue, core::catalogueDatabasePath(folder.folder()));
+    EXPECT_EQ(data::schemaVersion(catalogue), data::latestVersion(data::catalogueSteps()));
+    db::Database templ;
+    connectAsAdmin(templ, core::templateDatabasePath(folder.folder()));
+    EXPECT_EQ(data::schemaVersion(templ), data::latestVersion(data::companySteps()));
+    EXPECT_TRUE(hasIndex(templ, "BELVOR_KODU", "KODU"));
+}
+
+} // namespace
