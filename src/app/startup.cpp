@@ -34,8 +34,7 @@ void makeDailyBackups(const QString& appDir, const data::TFrm_DataModule& module
         const forms::SignedInCompany company = forms::signedInCompany(appDir, module);
         const core::AdminCredentials& admin = company.folder.credentials();
         const QDateTime now = forms::nowToTheSecond();
-        data::dailyBackup(module.Database.databaseName(), admin, company.backupDir,
-                          company.code, now);
+        data::dailyBackup(module.Database.databaseName(), admin, company.backupDir, company.code, now);
         data::dailyBackup(core::catalogueDatabasePath(company.folder.folder()), admin, company.backupDir,
                           data::catalogueBackupCode(), now);
     });

@@ -4,7 +4,6 @@
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/error.h"
-#include "db/query.h"
 #include "db/transaction.h"
 
 #include <QDeadlineTimer>
@@ -73,9 +72,7 @@ void ensureVersionTable(db::Database& database) {
 }
 
 void run(db::Transaction& tra, const QString& statement) {
-    db::Query query(tra);
-    query.setSql({statement});
-    query.execute();
+    tra.executeImmediate(statement);
 }
 
 } // namespace

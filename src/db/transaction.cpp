@@ -1,5 +1,6 @@
 #include "db/transaction.h"
 
+#include "core/cp1254.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/error.h"
@@ -73,6 +74,15 @@ void Transaction::rollback() {
     call([&](auto* st) { handle_->rollback(st); });
     handle_.release();
     worked_ = false;
+}
+
+void Transaction::executeImmediate(const QString& sql) {
+    const QByteArray text = core::encodeCp1254(sql);
+    Firebird::ITransaction* tra = handle();
+    call([&](auto* st) {
+        db_.handle()->execute(st, tra, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    });
+    noteWork();
 }
 
 void Transaction::commitRetaining() {

@@ -2,6 +2,8 @@
 
 #include "db/ref.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace db {
@@ -33,6 +35,10 @@ public:
     // commit that fails leaves the work and the data sets as they were.
     void commitKeepingRows();
     void rollbackRetaining();
+
+    // Runs a statement text as it stands, without parameters (a definition
+    // whose body names its own variables as :NAME), as part of this transaction.
+    void executeImmediate(const QString& sql);
 
     // The running transaction, started when it was not.
     Firebird::ITransaction* handle();

@@ -79,6 +79,11 @@ TEST_F(UpgradeTest, AnOldCompanyIsBackedUpAndUpgradedOnceKeepingEveryRow) {
          {std::pair{"SORGU_OZET_SONRAKI", "OZ_SONRAKI_TARIH"},
           std::pair{"SORGU_OZET_ODEME", "OZ_ODEME_TARIH"}, std::pair{"SORGU_OZET_TARIH", "OZ_TARIH"}})
         EXPECT_TRUE(hasIndex(database, index, column, "SORGU_OZET")) << index;
+    // So does the summary writer of several clerks: a new receivable gets no summary row.
+    EXPECT_EQ(readScalar(database, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS"
+                                                  " WHERE RDB$TRIGGER_NAME = 'BELVOR_OZET_EKLE'"))
+                  .toInt(),
+              0);
     EXPECT_EQ(contents(database), before);
     ASSERT_EQ(backups().size(), 1);
     EXPECT_EQ(backups().front().kind, data::BackupKind::BeforeUpgrade);

@@ -46,8 +46,8 @@ QProgressBar* busyBar() {
 
 SignedInCompany signedInCompany(const QString& appDir, const data::TFrm_DataModule& company) {
     const QString folder = core::readDatabaseFolder(appDir);
-    return {data::DatabaseFolder(folder, core::readAdminCredentials(appDir)),
-            company.companyCode, data::backupFolder(appDir, folder)};
+    return {data::DatabaseFolder(folder, core::readAdminCredentials(appDir)), company.companyCode,
+            data::backupFolder(appDir, folder)};
 }
 
 BackupWindow::BackupWindow(SignedInCompany company, QWidget* parent)

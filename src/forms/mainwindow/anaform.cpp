@@ -98,12 +98,14 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     });
     QAction* backup = menu->addAction(QStringLiteral("Yedekle"));
     backup->setObjectName(QStringLiteral("dxBarButtonYedekle"));
-    connect(backup, &QAction::triggered, this,
-            [this, appDir] { platform::guarded([this, appDir] { ShowBackup(appDir, *modules_.company, this); }); });
+    connect(backup, &QAction::triggered, this, [this, appDir] {
+        platform::guarded([this, appDir] { ShowBackup(appDir, *modules_.company, this); });
+    });
     QAction* restore = menu->addAction(QStringLiteral("Yedekten Geri Yükle"));
     restore->setObjectName(QStringLiteral("dxBarButtonGeriYukle"));
-    connect(restore, &QAction::triggered, this,
-            [this, appDir] { platform::guarded([this, appDir] { ShowRestore(appDir, *modules_.company, this); }); });
+    connect(restore, &QAction::triggered, this, [this, appDir] {
+        platform::guarded([this, appDir] { ShowRestore(appDir, *modules_.company, this); });
+    });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
     definitions->setMenu(menu);

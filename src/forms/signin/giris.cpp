@@ -266,7 +266,7 @@ void TFrm_Giris::cxButton1Click() {
     database.setCredentials(admin.user, admin.password);
     database.connect();
     upgradeOrDisconnect(database, data::companySteps(), firma.Tbl_Firmalar.text(kFirmaKodu));
-    company().companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
+    company(modules_).companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
     firma.replacePlainPassword(password);
 
     mainWindow_ = ShowMainWindow(appDir_, modules_);
