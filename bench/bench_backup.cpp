@@ -27,8 +27,7 @@ const int kRuns = 5;
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
     QTemporaryDir out;
     const QString ours = out.filePath(QStringLiteral("yedek"));
     const QString theirs = out.filePath(QStringLiteral("gbak.fbk"));

@@ -146,12 +146,10 @@ CardTimes cardTimes(const QString& company, const QString& appDir, forms::DataMo
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
     // The settings folder holds the grids' layout files; an error would be answered and reported.
     QTemporaryDir appDir;
     QDir(appDir.path()).mkdir(QStringLiteral("Ayarlar"));
@@ -160,7 +158,7 @@ int main(int argc, char** argv) {
     forms::DataModules modules;
     modules.firma = std::make_unique<data::TFrm_DataModule_Firma>();
     data::TFrm_DataModule_Firma& firma = *modules.firma;
-    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder));
+    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(companies.folder));
     firma.IBDatabase.setCredentials(kAdmin.user, kAdmin.password);
     firma.IBDatabase.connect();
     firma.Tbl_Kullanicilar.open();

@@ -96,8 +96,7 @@ void print(const std::vector<Line>& lines) {
 
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
     auto big = connectCompany(companies.big);
     auto small = connectCompany(companies.small);
 

@@ -28,12 +28,10 @@ const int kRuns = 3;
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
 
     forms::DataModules modules;
     modules.company = std::make_unique<data::TFrm_DataModule>();

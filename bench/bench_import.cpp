@@ -155,8 +155,7 @@ QString seconds(const Timing& t) {
 
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
     QTemporaryDir work;
     const QString big = writeWorkbook(work.filePath(QStringLiteral("10000.xls")), 10000);
     const QString small = writeWorkbook(work.filePath(QStringLiteral("1000.xls")), 1000);

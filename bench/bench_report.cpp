@@ -36,15 +36,13 @@ qint64 pdfBytes(const report::Statement& statement) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir scratch;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-    const BenchCompanies companies = prepareCompanies(folder, kBig, kSmall);
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
 
     data::TFrm_DataModule_Firma firma;
-    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(folder));
+    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(companies.folder));
     firma.IBDatabase.setCredentials(kAdmin.user, kAdmin.password);
     firma.IBDatabase.connect();
     firma.Tbl_Firmalar.open();

@@ -61,11 +61,22 @@ BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCo
     if (!QFileInfo::exists(core::catalogueDatabasePath(folder)))
         dbFolder.create(false);
     return {ensureCompany(dbFolder, QStringLiteral("BUYUK"), bigCount),
-            ensureCompany(dbFolder, QStringLiteral("KUCUK"), smallCount)};
+            ensureCompany(dbFolder, QStringLiteral("KUCUK"), smallCount), folder};
 }
 
 void connectAsAdmin(db::Database& database, const QString& file) {
     database.setDatabaseName(file);
     database.setCredentials(kAdmin.user, kAdmin.password);
     database.connect();
+}
+
+BenchCompanies companiesFromArguments(int argc, char** argv, const QTemporaryDir& scratch, int bigCount,
+                                      int smallCount) {
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
+    return prepareCompanies(folder, bigCount, smallCount);
+}
+
+void preferOffscreenPlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 }

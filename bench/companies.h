@@ -3,6 +3,7 @@
 #include "core/settings.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 namespace db {
 class Database;
@@ -14,11 +15,21 @@ const core::AdminCredentials kAdmin{QStringLiteral("SYSDBA"), QStringLiteral("zo
 struct BenchCompanies {
     QString big;
     QString small;
+    // The database folder holding them and the catalogue.
+    QString folder;
 };
 
 // Makes, in `folder`, the catalogue and the companies "BUYUK" with `bigCount`
 // demo receivables and "KUCUK" with `smallCount`; what is there already is reused.
 BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCount);
+
+// The companies in the folder a benchmark was given as its first argument,
+// else in `scratch`.
+BenchCompanies companiesFromArguments(int argc, char** argv, const QTemporaryDir& scratch, int bigCount,
+                                      int smallCount);
+
+// Windows are measured without a display unless the caller chose a platform.
+void preferOffscreenPlatform();
 
 // Connects a database of the benchmark as the administrator.
 void connectAsAdmin(db::Database& database, const QString& file);
