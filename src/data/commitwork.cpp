@@ -9,7 +9,7 @@ namespace data {
 
 namespace {
 
-constexpr int kTries = 5;
+constexpr int kTries = 8;
 
 std::function<void(int)>& pauseHook() {
     static std::function<void(int)> hook;
