@@ -167,20 +167,22 @@ void Service::stop() {
     database.setDatabaseName(database_);
     database.setCredentials(user_, password_);
     database.connect();
-    for (;;) {
+    const auto ended = [this] {
         try {
-            if (!running())
-                return;
+            return !running();
         } catch (const Error&) {
             // The cut connection's own report: the stop was asked for.
             waitUntilDone();
-            return;
+            return true;
         }
-        // Until the engine has made its connection there is none to cut yet.
+    };
+    // Until the engine has made its connection there is none to cut yet.
+    while (!ended()) {
         database.executeImmediate(
             QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_ADDRESS = '%1'").arg(address_));
         QThread::msleep(kPollMs);
     }
+    database.disconnect();
 }
 
 void Service::start(const std::vector<unsigned char>& spb) {

@@ -174,15 +174,20 @@ TEST_P(LocalBackupTest, ACancelEndsTheEnginesWorkAndLeavesNoFile) {
     const QString attachments =
         QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
     const int before = scalar(attachments).toInt();
+    // At once, when the engine may not have connected yet, and once it has written.
     qint64 seen = 0;
-    EXPECT_TRUE(backup([&](qint64 bytes) {
-                    seen = bytes;
-                    return bytes == 0;
-                }).isEmpty());
+    const data::BackupProgress cancels[] = {[](qint64) { return false; },
+                                            [&](qint64 bytes) {
+                                                seen = bytes;
+                                                return bytes == 0;
+                                            }};
+    for (const data::BackupProgress& progress : cancels) {
+        EXPECT_TRUE(backup(progress).isEmpty());
+        // No connection of the engine's backup is left reading the database.
+        EXPECT_EQ(scalar(attachments).toInt(), before);
+        EXPECT_TRUE(entries(backupDir).isEmpty()) << entries(backupDir).join(u' ').toStdString();
+    }
     EXPECT_GT(seen, 0);
-    // No connection of the engine's backup is left reading the database.
-    EXPECT_EQ(scalar(attachments).toInt(), before);
-    EXPECT_TRUE(entries(backupDir).isEmpty()) << entries(backupDir).join(u' ').toStdString();
 
     // The next backup is whole.
     const QString made = backup();
