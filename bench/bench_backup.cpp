@@ -1,7 +1,8 @@
 // bench_backup [FOLDER]: times a backup of a company of 100,000 receivables
-// through the program's backup (Firebird's services, streamed into a file)
-// against `gbak -b` of the same file. The engine works in gbak's process for
-// the one and in this one for the other, so wall time is compared.
+// through the program's backup (Firebird's services; the embedded engine
+// writes the file) against `gbak -b` of the same file. The engine works in
+// gbak's process for the one and in this one for the other, so wall time is
+// compared.
 #include "companies.h"
 #include "measure.h"
 

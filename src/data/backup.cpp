@@ -142,17 +142,29 @@ QString backupDatabase(const QString& database, const core::AdminCredentials& ad
     };
     try {
         db::Service service(database, admin.user, admin.password);
-        if (!service.backup(file, progress)) {
+        bool done = false;
+        if (core::isRemoteFolder(database)) {
+            // A server's backup comes through the service, to land on this machine.
+            done = service.backup(file, progress);
+            if (done && !file.flush())
+                writeFailed(core::fileErrorReason(file, errno));
+        } else {
+            // The embedded engine writes the file itself.
+            file.close();
+            done = service.backup(file.fileName(), progress);
+        }
+        if (!done) {
             discard();
             return {};
         }
-        if (!file.flush())
-            writeFailed(core::fileErrorReason(file, errno));
         file.close();
         if (file.error() != QFileDevice::NoError)
             writeFailed(core::fileErrorReason(file, errno));
         if (!file.rename(target))
             writeFailed(core::fileErrorReason(file, errno));
+    } catch (const db::BackupWriteError& e) {
+        const QString reason = core::systemErrorSentence(int(e.systemCodes().front()));
+        writeFailed(reason.isEmpty() ? e.text() : reason);
     } catch (const db::Error& e) {
         // A write of ours that failed: the system's reason says more than the engine's text.
         if (file.error() != QFileDevice::NoError)

@@ -2,11 +2,13 @@
 
 #include "core/cp1254.h"
 #include "core/settings.h"
-#include "db/error.h"
+#include "db/database.h"
 #include "db/fb.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 #include <QThread>
+#include <QUuid>
 
 #include <cerrno>
 
@@ -16,6 +18,8 @@ namespace {
 
 // A larger buffer than this comes back empty, marked truncated.
 constexpr int kReplyBuffer = 32000;
+// Between two looks at an engine writing a backup itself: short enough for "İptal" to be heard at once.
+constexpr unsigned long kPollMs = 50;
 
 // A service's name for the engine that holds `database`: a server's
 // "host:service_mgr", the embedded engine's "service_mgr".
@@ -23,6 +27,16 @@ QByteArray managerName(const QString& database) {
     const qsizetype colon = database.indexOf(u':');
     const QString host = core::isRemoteFolder(database) ? database.left(colon + 1) : QString();
     return (host + QStringLiteral("service_mgr")).toUtf8();
+}
+
+// An address path naming one address, `endpoint`: what the engine shows as
+// MON$REMOTE_ADDRESS of the connections the service makes.
+QByteArray addressPath(const QByteArray& endpoint) {
+    QByteArray address;
+    address.append(char(isc_dpb_addr_endpoint)).append(char(endpoint.size())).append(endpoint);
+    QByteArray path;
+    path.append(char(isc_dpb_address)).append(char(address.size())).append(address);
+    return path;
 }
 
 std::vector<unsigned char> buffer(Firebird::IXpbBuilder* xpb, Firebird::ThrowStatusWrapper* st) {
@@ -92,14 +106,21 @@ Reply parse(const unsigned char* p, const unsigned char* end) {
 } // namespace
 
 Service::Service(const QString& database, const QString& user, const QString& password)
-    : database_(database) {
+    : database_(database), user_(user), password_(password) {
     const QByteArray name = managerName(database);
+    // A server puts the client's own address first; only the embedded engine shows this one.
+    if (!core::isRemoteFolder(database))
+        address_ = QStringLiteral("belvortakip-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     service_ = Ref<Firebird::IService>(call([&](auto* st) {
         Ref<Firebird::IXpbBuilder> spb(
             fbUtil()->getXpbBuilder(st, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));
         spb->insertString(st, isc_spb_user_name, core::encodeCp1254(user).constData());
         spb->insertString(st, isc_spb_password, core::encodeCp1254(password).constData());
         spb->insertTag(st, isc_spb_utf8_filename);
+        if (!address_.isEmpty()) {
+            const QByteArray path = addressPath(address_.toLatin1());
+            spb->insertBytes(st, isc_spb_address_path, path.constData(), static_cast<unsigned>(path.size()));
+        }
         const auto params = buffer(spb.get(), st);
         Ref<Firebird::IProvider> provider(fbMaster()->getDispatcher());
         return provider->attachServiceManager(st, name.constData(), static_cast<unsigned>(params.size()),
@@ -132,6 +153,36 @@ void Service::waitUntilDone() {
             return;
         QThread::msleep(10);
     }
+}
+
+bool Service::running() {
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char answer[64];
+    call([&](auto* st) { service_->query(st, 0, nullptr, sizeof items, items, sizeof answer, answer); });
+    return parse(answer, answer + sizeof answer).running;
+}
+
+void Service::stop() {
+    Database database;
+    database.setDatabaseName(database_);
+    database.setCredentials(user_, password_);
+    database.connect();
+    const auto ended = [this] {
+        try {
+            return !running();
+        } catch (const Error&) {
+            // The cut connection's own report: the stop was asked for.
+            waitUntilDone();
+            return true;
+        }
+    };
+    // Until the engine has made its connection there is none to cut yet.
+    while (!ended()) {
+        database.executeImmediate(
+            QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$REMOTE_ADDRESS = '%1'").arg(address_));
+        QThread::msleep(kPollMs);
+    }
+    database.disconnect();
 }
 
 void Service::start(const std::vector<unsigned char>& spb) {
@@ -172,6 +223,41 @@ bool Service::backup(QIODevice& out, const Progress& progress) {
         }
         if (progress && !progress(written))
             return false;
+    }
+}
+
+bool Service::backup(const QString& file, const Progress& progress) {
+    const QByteArray db = onEngine(database_).toUtf8();
+    const QByteArray target = file.toUtf8();
+    try {
+        start(actionBlock(isc_action_svc_backup, [&](auto* spb, auto* st) {
+            spb->insertString(st, isc_spb_dbname, db.constData());
+            spb->insertString(st, isc_spb_bkp_file, target.constData());
+        }));
+        for (;;) {
+            const bool more = running();
+            // Told once more at the end, so that the last size is shown and a late "İptal" still counts.
+            if (progress && !progress(QFileInfo(file).size())) {
+                stop();
+                return false;
+            }
+            if (!more)
+                return true;
+            QThread::msleep(kPollMs);
+        }
+    } catch (const Error& e) {
+        try {
+            waitUntilDone();
+        } catch (const Error&) {
+            // The first error is the one to report.
+        }
+        // gbak reports a full disk, and a failing one, without the system's number.
+        if (e.hasCode(isc_gbak_disk_space_ex))
+            throw BackupWriteError(e.text(), {}, {ENOSPC});
+        if (e.hasCode(isc_gbak_write_error) || e.hasCode(isc_gbak_hdr_write_failed))
+            throw BackupWriteError(e.text(), {},
+                                   e.systemCodes().empty() ? std::vector<long>{EIO} : e.systemCodes());
+        throw;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/error.h"
 #include "db/ref.h"
 
 #include <QString>
@@ -12,10 +13,17 @@ class QIODevice;
 
 namespace db {
 
+// A backup the engine could not write to its file: the fault of the file's
+// disk, not of the database. systemCodes() holds the reason (ENOSPC).
+class BackupWriteError : public Error {
+public:
+    using Error::Error;
+};
+
 // Firebird's services manager of the engine that holds a database: the
 // embedded one for a local file, the server's for "host:/path". Backups and
-// restores stream through this connection, so their file lies on this machine
-// whichever engine reads the database.
+// restores can stream through this connection, so their file lies on this
+// machine whichever engine reads the database.
 class Service {
 public:
     // Told the bytes moved so far; returns false to stop the work.
@@ -30,6 +38,12 @@ public:
     // Writes a backup of the database (gbak's format) to `out`. Returns false
     // when `progress` stopped it; what was written is then of no use.
     bool backup(QIODevice& out, const Progress& progress);
+    // Has the embedded engine write a backup of its database to `file` itself,
+    // many times quicker than through the service's output; a server would
+    // write it to its own disk. Returns false when `progress`, told the file's
+    // size, stopped it: the engine's work is then ended. Throws
+    // BackupWriteError when the file could not be written.
+    bool backup(const QString& file, const Progress& progress);
     // Makes the new database `target` (named as a connection would, on the
     // same engine) from the backup read from `in`; refuses an existing file.
     bool restore(QIODevice& in, const QString& target, const Progress& progress);
@@ -44,8 +58,17 @@ private:
     // The engine's worker may still be ending after its last output; a
     // program that ended under it would crash.
     void waitUntilDone();
+    // True while the started work goes on; throws the error it ended with.
+    bool running();
+    // Ends the embedded engine's backup before its time by cutting its
+    // connection to the database, found by the address it was given.
+    void stop();
 
     QString database_;
+    QString user_;
+    QString password_;
+    // The address this service's connections to a local database show in MON$ATTACHMENTS.
+    QString address_;
     Ref<Firebird::IService> service_;
 };
 

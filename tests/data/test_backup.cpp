@@ -167,6 +167,37 @@ TEST_P(BackupTest, ACancelledBackupOrRestoreLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Server" : "Embedded"; });
 
+// A local company's backup is written by the engine in this process itself.
+using LocalBackupTest = BackupTest;
+
+TEST_P(LocalBackupTest, ACancelEndsTheEnginesWorkAndLeavesNoFile) {
+    const QString attachments =
+        QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0");
+    const int before = scalar(attachments).toInt();
+    // At once, when the engine may not have connected yet, and once it has written.
+    qint64 seen = 0;
+    const data::BackupProgress cancels[] = {[](qint64) { return false; },
+                                            [&](qint64 bytes) {
+                                                seen = bytes;
+                                                return bytes == 0;
+                                            }};
+    for (const data::BackupProgress& progress : cancels) {
+        EXPECT_TRUE(backup(progress).isEmpty());
+        // No connection of the engine's backup is left reading the database.
+        EXPECT_EQ(scalar(attachments).toInt(), before);
+        EXPECT_TRUE(entries(backupDir).isEmpty()) << entries(backupDir).join(u' ').toStdString();
+    }
+    EXPECT_GT(seen, 0);
+
+    // The next backup is whole.
+    const QString made = backup();
+    const QString restored = dir.filePath(QStringLiteral("GERI.FDB"));
+    ASSERT_EQ(gbak({QStringLiteral("-c"), made, restored}), 0);
+    EXPECT_EQ(rowsOf(restored, QStringLiteral("BELVOR")), rowsOf(file, QStringLiteral("BELVOR")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Embedded, LocalBackupTest, ::testing::Values(false));
+
 class DailyBackupTest : public CompanyTest {
 protected:
     void touch(const QString& name) {
