@@ -190,12 +190,18 @@ TEST_P(ListRefreshTest, AfterRandomCommandsOfTwoClerksTheListIsWhatAFullReadShow
     data::ListFilter nextTalk;
     nextTalk.GF = QDate(2024, 4, 1);
     nextTalk.GE = QDate(2024, 4, 5);
-    const std::pair<const char*, data::ListFilter> panels[] = {
-        {"open and due", open}, {"promised in April", promised}, {"next talk in April", nextTalk}};
+    struct Panel {
+        const char* name;
+        data::ListFilter filter;
+        quint32 seed;
+    };
+    const Panel panels[] = {{"open and due", open, 20261213},
+                            {"promised in April", promised, 7},
+                            {"next talk in April", nextTalk, 42}};
 
-    for (const auto& [name, filter] : panels) {
+    for (const auto& [name, filter, seed] : panels) {
         SCOPED_TRACE(name);
-        QRandomGenerator random(20261213);
+        QRandomGenerator random(seed);
         std::vector<int> ids;
         for (int i = 0; i < 12; ++i)
             ids.push_back(addReceivable(QDate(2024, 3, 1 + i * 2), 1 + i % 2));
@@ -205,7 +211,7 @@ TEST_P(ListRefreshTest, AfterRandomCommandsOfTwoClerksTheListIsWhatAFullReadShow
         auto day = [&](int first, int span) { return QDate(2024, 3, first).addDays(random.bounded(span)); };
         auto anyId = [&] { return ids[random.bounded(static_cast<int>(ids.size()))]; };
 
-        for (int step = 0; step < 60; ++step) {
+        for (int step = 0; step < 80; ++step) {
             data::TFrm_DataModule& clerk = random.bounded(2) ? company : other;
             const int command = random.bounded(9);
             SCOPED_TRACE(::testing::Message() << "step " << step << " command " << command);
@@ -249,12 +255,20 @@ TEST_P(ListRefreshTest, AfterRandomCommandsOfTwoClerksTheListIsWhatAFullReadShow
                     clerk.Tbl_Hatirlatma.setValue(QStringLiteral("HATIRLATMA_TARIHI"), day(28, 10));
                 saveCard(clerk);
                 break;
-            case 5: // the last note or promise goes: the summary with it
-                execute(other.Database,
-                        random.bounded(2) ? QStringLiteral("DELETE FROM HATIRLATMA WHERE BELVOR_ID = ?")
-                                          : QStringLiteral("DELETE FROM ODEME_SOZU WHERE BELVOR_ID = ?"),
-                        {anyId()});
+            case 5: { // notes or promises go; with the last of both, the summary
+                const QVariant summed =
+                    scalar(QStringLiteral("SELECT FIRST 1 SKIP %1 OZ_ID FROM SORGU_OZET ORDER BY OZ_ID")
+                               .arg(random.bounded(3)));
+                const int id = summed.isNull() ? anyId() : summed.toInt();
+                const int which = random.bounded(4); // 0 notes, 1 promises, else both
+                if (which != 1)
+                    execute(other.Database, QStringLiteral("DELETE FROM HATIRLATMA WHERE BELVOR_ID = ?"),
+                            {id});
+                if (which != 0)
+                    execute(other.Database, QStringLiteral("DELETE FROM ODEME_SOZU WHERE BELVOR_ID = ?"),
+                            {id});
                 break;
+            }
             case 6: // typed in the list and committed as its row is left
                 if (company.Tbl_Cari_Liste.isEmpty())
                     break;
