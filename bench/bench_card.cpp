@@ -180,7 +180,12 @@ int main(int argc, char** argv) {
             click("bt_kaydet");
             page.listView().repaint();
         });
-    // The list button reading every row, the list closed first.
+    // The list button on the unchanged panel, which reads what changed, and
+    // reading every row, the list closed first.
+    const Timing again = timeRuns(kRuns, [&] {
+        page.cxButton1Click();
+        page.listView().repaint();
+    });
     const Timing press = timeRuns(kRuns, [&] {
         dm.Tbl_Cari_Liste.close();
         page.cxButton1Click();
@@ -204,7 +209,8 @@ int main(int argc, char** argv) {
     // "Kaydet" reads again only the receivables changed since the list last read.
     line(QStringLiteral("Kaydet, bir not ve bir söz ile, liste geri gelene dek"), ms(save),
          verdict(save.cpu <= 0.1, QStringLiteral("≤ 0,1 s")));
-    line(QStringLiteral("Kayıt Listele"), ms(press), QString());
+    line(QStringLiteral("Kayıt Listele, panel değişmeden"), ms(again), QString());
+    line(QStringLiteral("Kayıt Listele, her satır okunarak"), ms(press), QString());
     line(QStringLiteral("oran"), QString::number(save.cpu / press.cpu, 'f', 2), QString());
     for (const platform::MessageBoxRequest& box : boxes.asked())
         std::printf("Beklenmeyen ileti: %s\n", qPrintable(box.text));

@@ -642,6 +642,7 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
         asked.insert(k.toString());
     const QVariant currentKey = keyValue();
     bool currentGone = false;
+    emit rowsRefreshing();
 
     // From the last row back, so that the rows still to visit keep their numbers.
     std::vector<bool> placed(fresh.size(), false);
@@ -686,6 +687,7 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
     } else if (!sameValue(currentKey, keyValue())) {
         emit currentChanged(current_);
     }
+    emit rowsRefreshed();
 }
 
 int DataSet::relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,

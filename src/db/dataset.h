@@ -126,6 +126,10 @@ public:
     void refreshKeys(const QStringList& lines, const std::vector<QVariant>& keys, const QString& orderField);
 
 signals:
+    // Around the row signals of one refreshKeys: views may wait for the end
+    // to redo what depends on every row.
+    void rowsRefreshing();
+    void rowsRefreshed();
     void reset();
     void rowsAppended(int first, int last);
     void rowInserted(int row);
