@@ -7,8 +7,9 @@
 #include "db/transaction.h"
 
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace db {
 
@@ -634,12 +635,21 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
         closeCursor(cursor);
     }
 
-    QHash<QString, size_t> freshRow;
+    // Keys compare as their packed cells: every row is looked at, so without a QVariant each.
+    std::unordered_map<std::string, size_t> freshRow;
     for (size_t j = 0; j < fresh.size(); ++j)
-        freshRow.insert(fresh.value(j, key).toString(), j);
-    QSet<QString> asked;
-    for (const QVariant& k : keys)
-        asked.insert(k.toString());
+        freshRow.emplace(fresh.cell(j, key), j);
+    std::unordered_set<std::string> asked;
+    {
+        RowStore packed;
+        packed.reset(rows_.columns());
+        std::vector<QVariant> values(rows_.columns().size());
+        for (const QVariant& k : keys) {
+            values[static_cast<size_t>(key)] = coerce(rows_.columns()[static_cast<size_t>(key)], k);
+            packed.append(packed.encodeValues(values));
+            asked.emplace(packed.cell(packed.size() - 1, key));
+        }
+    }
     const QVariant currentKey = keyValue();
     bool currentGone = false;
     emit rowsRefreshing();
@@ -647,13 +657,14 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
     // From the last row back, so that the rows still to visit keep their numbers.
     std::vector<bool> placed(fresh.size(), false);
     for (int row = recordCount() - 1; row >= 0; --row) {
-        const QString k = rows_.value(static_cast<size_t>(row), key).toString();
+        const std::string k(rows_.cell(static_cast<size_t>(row), key));
         if (!asked.contains(k))
             continue;
-        const auto it = freshRow.constFind(k);
-        if (it != freshRow.cend() && rows_.cell(static_cast<size_t>(row), order) == fresh.cell(*it, order)) {
-            rows_.replace(static_cast<size_t>(row), fresh.encoded(*it));
-            placed[*it] = true;
+        const auto it = freshRow.find(k);
+        if (it != freshRow.end() &&
+            rows_.cell(static_cast<size_t>(row), order) == fresh.cell(it->second, order)) {
+            rows_.replace(static_cast<size_t>(row), fresh.encoded(it->second));
+            placed[it->second] = true;
             emit rowChanged(row);
             continue;
         }
