@@ -16,10 +16,6 @@ QString range(const char* column, const QDate& first, const QDate& last) {
         .arg(QLatin1String(column), core::formatDate(first), core::formatDate(last));
 }
 
-} // namespace
-
-namespace {
-
 QString conditions(const ListFilter& f) {
     QString sql = cardSelect(CardSelect::List).constFirst();
     if (f.KAPANDI == QLatin1String("1") || f.KAPANDI == QLatin1String("2"))

@@ -158,13 +158,24 @@ TEST_P(ListRefreshTest, WhatTheRecordCannotAnswerIsReadWhole) {
     EXPECT_EQ(fullReads, 1);
     EXPECT_EQ(company.Tbl_Cari_Liste.recordCount(), 0);
 
+    auto addMany = [&](int count) {
+        exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN"
+                            " INSERT INTO BELVOR (ID, VADE) VALUES (GEN_ID(GEN_BELVOR_ID, 1), '2024-03-05');"
+                            " I = I + 1; END END")
+                 .arg(count));
+    };
+    // More keys than one IN list of the engine takes, still read by key.
+    addMany(1500);
+    refresh();
+    EXPECT_EQ(fullReads, 1);
+    EXPECT_EQ(company.Tbl_Cari_Liste.recordCount(), 1500);
+    expectSameList(rowsOf(company.Tbl_Cari_Liste), fullRead(all));
+
     // More changes than are worth reading by key.
-    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 2001) DO BEGIN"
-                        " INSERT INTO BELVOR (ID, VADE) VALUES (GEN_ID(GEN_BELVOR_ID, 1), '2024-03-05');"
-                        " I = I + 1; END END"));
+    addMany(2001);
     refresh();
     EXPECT_EQ(fullReads, 2);
-    EXPECT_EQ(company.Tbl_Cari_Liste.recordCount(), 2001);
+    EXPECT_EQ(company.Tbl_Cari_Liste.recordCount(), 3501);
     refresh();
     EXPECT_EQ(fullReads, 2);
 
