@@ -1,8 +1,8 @@
 // bench_card [FOLDER]: times the receivable card. "Müşteri Ekle" and
 // "Düzenle" from the command to the card shown, on a company of 100,000
 // receivables against one of 1,000, and a note's "Tamam" on a receivable just
-// added; "Kaydet" with one new note and one new promise against a press of the
-// list button, with the default list shown.
+// added; "Kaydet" with one new note and one new promise until the default list
+// is back, against a press of the list button.
 #include "companies.h"
 #include "measure.h"
 
@@ -180,7 +180,14 @@ int main(int argc, char** argv) {
             click("bt_kaydet");
             page.listView().repaint();
         });
+    // The list button on the unchanged panel, which reads what changed, and
+    // reading every row, the list closed first.
+    const Timing again = timeRuns(kRuns, [&] {
+        page.cxButton1Click();
+        page.listView().repaint();
+    });
     const Timing press = timeRuns(kRuns, [&] {
+        dm.Tbl_Cari_Liste.close();
         page.cxButton1Click();
         page.listView().repaint();
     });
@@ -199,11 +206,12 @@ int main(int argc, char** argv) {
     pair(QStringLiteral("Düzenle, kart görünene dek"), big.open, small.open, 2.0);
     // The card's full refresh finds the new row by its key, not by reading every receivable before it.
     pair(QStringLiteral("yeni alacakta Görüşme Ekle ve Tamam"), big.noteOnNew, small.noteOnNew, 1.5);
-    line(QStringLiteral("Kaydet, bir not ve bir söz ile"), ms(save), QString());
-    line(QStringLiteral("Kayıt Listele"), ms(press), QString());
-    const double ratio = save.cpu / press.cpu;
-    line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
-         verdict(ratio <= 1.2, QStringLiteral("≤ 1,2")));
+    // "Kaydet" reads again only the receivables changed since the list last read.
+    line(QStringLiteral("Kaydet, bir not ve bir söz ile, liste geri gelene dek"), ms(save),
+         verdict(save.cpu <= 0.1, QStringLiteral("≤ 0,1 s")));
+    line(QStringLiteral("Kayıt Listele, panel değişmeden"), ms(again), QString());
+    line(QStringLiteral("Kayıt Listele, her satır okunarak"), ms(press), QString());
+    line(QStringLiteral("oran"), QString::number(save.cpu / press.cpu, 'f', 2), QString());
     for (const platform::MessageBoxRequest& box : boxes.asked())
         std::printf("Beklenmeyen ileti: %s\n", qPrintable(box.text));
     page.close();

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
 
     listEveryReceivable(page);
     const auto press = [&] {
-        page.cxButton1Click();
+        readWholeList(page, dm);
         view.repaint();
     };
     const int rows = view.rowCount();

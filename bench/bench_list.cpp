@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     listEveryReceivable(page);
     // Press to every row shown with the totals painted.
     const auto press = [&] {
-        page.cxButton1Click();
+        readWholeList(page, dm);
         view.repaint();
     };
     const int allRows = view.rowCount();

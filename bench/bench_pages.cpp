@@ -63,7 +63,7 @@ PageTimes measure(const QString& file) {
     list.show();
     listEveryReceivable(list);
     t.list = timeRuns(kRuns, [&] {
-        list.cxButton1Click();
+        readWholeList(list, dm);
         list.listView().repaint();
     });
     list.hide();

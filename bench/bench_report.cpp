@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     page.show();
     listEveryReceivable(page);
     const Timing press = timeRuns(kRuns, [&] {
-        page.cxButton1Click();
+        readWholeList(page, dm);
         page.listView().repaint();
     });
     const int listed = page.listView().rowCount();

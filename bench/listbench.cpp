@@ -1,5 +1,6 @@
 #include "listbench.h"
 
+#include "data/datamodul.h"
 #include "forms/mainwindow/listpage.h"
 #include "widgets/dbedits.h"
 #include "widgets/gridview.h"
@@ -15,4 +16,9 @@ void listEveryReceivable(forms::ListPage& page) {
     QTest::keyClick(vt, Qt::Key_Delete);
     page.cxButton1Click();
     page.listView().repaint();
+}
+
+void readWholeList(forms::ListPage& page, data::TFrm_DataModule& dm) {
+    dm.Tbl_Cari_Liste.close();
+    page.cxButton1Click();
 }

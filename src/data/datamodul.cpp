@@ -15,6 +15,24 @@ const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),
                                         QStringLiteral("KULLANICI"),
                                         QStringLiteral("KAYIT_TARIH")};
 
+// Reading more changed receivables than this by key costs about what
+// reading the whole list does.
+constexpr int kMostChangedRows = 2000;
+
+// No transaction below this one is still running, so none can still commit
+// a lower change stamp. Read in a transaction of its own: the engine's
+// monitoring figures stay as first read for as long as a transaction runs.
+qint64 oldestRunning(db::Database& database) {
+    db::Transaction tra(database);
+    db::DataSet ds(tra);
+    ds.setSelectSql({QStringLiteral("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE")});
+    ds.open();
+    const qint64 mark = ds.valueAt(0, 0).toLongLong();
+    ds.close();
+    tra.commit();
+    return mark;
+}
+
 const QStringList kOdemeColumns = {QStringLiteral("ID"),           QStringLiteral("BELVOR_ID"),
                                    QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KULLANICI"),
                                    QStringLiteral("ODEME_TUTAR"),  QStringLiteral("ODEME_TARIHI")};
@@ -52,6 +70,34 @@ void setUpDetail(db::DataSet& ds, const QString& table, const QString& order, co
 }
 
 } // namespace
+
+void pruneDeletionRecord(db::Database& database, int keep) {
+    db::Transaction tra(database);
+    db::DataSet oldest(tra);
+    oldest.setSelectSql(
+        {QStringLiteral("SELECT FIRST 1 SKIP %1 DEGISIM FROM BELVOR_SILINEN ORDER BY DEGISIM DESC")
+             .arg(keep)});
+    oldest.open();
+    if (oldest.isEmpty()) {
+        oldest.close();
+        tra.commit();
+        return;
+    }
+    const qint64 upTo = oldest.valueAt(0, 0).toLongLong();
+    oldest.close();
+    // The bound is raised before anything goes, and outside the transaction,
+    // so that no list can miss a deletion it still needed.
+    db::Query raise(tra);
+    raise.setSql({QStringLiteral("EXECUTE BLOCK AS DECLARE N BIGINT; BEGIN"
+                                 " N = GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0);"
+                                 " IF (N < %1) THEN N = GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, %1 - N); END")
+                      .arg(upTo)});
+    raise.execute();
+    db::Query drop(tra);
+    drop.setSql({QStringLiteral("DELETE FROM BELVOR_SILINEN WHERE DEGISIM <= %1").arg(upTo)});
+    drop.execute();
+    tra.commit();
+}
 
 const QStringList& belvorColumns() {
     static const QStringList columns = {
@@ -128,11 +174,87 @@ void TFrm_DataModule::openCardOnReceivable(int id) {
 }
 
 void TFrm_DataModule::openList(const ListFilter& filter) {
+    if (listReadsItsQuery() && filter == listFilter_) {
+        refreshList();
+        return;
+    }
     Tbl_Cari_Liste.close();
+    listMark_.reset();
+    listFilter_ = filter;
     Tbl_Cari_Liste.setSelectSql({});
     Tbl_Cari_Liste.setSelectSql({listQuery(filter)});
     Tbl_Cari_Liste.prepare();
+    const qint64 mark = oldestRunning(Database);
     Tbl_Cari_Liste.open();
+    listMark_ = mark;
+}
+
+bool TFrm_DataModule::listReadsItsQuery() const {
+    return Tbl_Cari_Liste.isOpen() && listMark_ &&
+           Tbl_Cari_Liste.selectSql() == QStringList{listQuery(listFilter_)};
+}
+
+void TFrm_DataModule::readWholeList() {
+    listMark_.reset();
+    const qint64 mark = oldestRunning(Database);
+    Tbl_Cari_Liste.fullRefresh();
+    listMark_ = mark;
+}
+
+// A full read stands in when the list has not read through its own query
+// since it opened (a select text set from outside, a failed read), when it
+// holds rows not yet read, on a schema without change stamps, when
+// deletions were pruned from the record past the list's mark, and when more
+// receivables changed than reading them by key is worth.
+void TFrm_DataModule::refreshList() {
+    if (!Tbl_Cari_Liste.isOpen())
+        return;
+    Tbl_Cari_Liste.postIfEditing();
+    if (!listReadsItsQuery() || !Tbl_Cari_Liste.allFetched() ||
+        !Tbl_Cari_Liste.hasField(QStringLiteral("DEGISIM"))) {
+        readWholeList();
+        return;
+    }
+    // The list's transaction ends first: running, it would hold the mark back.
+    Tr_Edit.commitKeepingRows();
+    const qint64 mark = oldestRunning(Database);
+    const std::optional<std::vector<int>> changed = listChanges(*listMark_);
+    if (!changed) {
+        Tr_Edit.commitKeepingRows();
+        readWholeList();
+        return;
+    }
+    if (!changed->empty()) {
+        std::vector<QVariant> keys(changed->begin(), changed->end());
+        Tbl_Cari_Liste.refreshKeys({listQueryForKeys(listFilter_, *changed)}, keys, listOrderField());
+    }
+    Tr_Edit.commitKeepingRows();
+    listMark_ = mark;
+}
+
+std::optional<std::vector<int>> TFrm_DataModule::listChanges(qint64 since) {
+    db::DataSet pruned(Tr_Edit);
+    pruned.setSelectSql({QStringLiteral("SELECT GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0) FROM RDB$DATABASE")});
+    pruned.open();
+    if (pruned.valueAt(0, 0).toLongLong() >= since)
+        return std::nullopt;
+    pruned.close();
+
+    db::DataSet keys(Tr_Edit);
+    keys.setSelectSql({QStringLiteral("SELECT FIRST %1 ID FROM (SELECT ID FROM BELVOR WHERE DEGISIM >= :M"
+                                      " UNION SELECT OZ_ID FROM SORGU_OZET WHERE OZ_DEGISIM >= :M"
+                                      " UNION SELECT ID FROM BELVOR_SILINEN WHERE DEGISIM >= :M)")
+                           .arg(kMostChangedRows + 1)});
+    keys.setParam(QStringLiteral("M"), since);
+    keys.open();
+    keys.fetchAll();
+    if (keys.recordCount() > kMostChangedRows)
+        return std::nullopt;
+    std::vector<int> ids;
+    ids.reserve(static_cast<size_t>(keys.recordCount()));
+    for (int row = 0; row < keys.recordCount(); ++row)
+        ids.push_back(keys.valueAt(row, 0).toInt());
+    return ids;
 }
 
 void TFrm_DataModule::deleteListReceivable() {
@@ -144,7 +266,7 @@ void TFrm_DataModule::deleteListReceivable() {
     Tbl_Genel.execute();
     Tr_Edit.commitKeepingRows();
     Tbl_Genel.close();
-    Tbl_Cari_Liste.fullRefresh();
+    refreshList();
 }
 
 } // namespace data

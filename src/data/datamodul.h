@@ -6,6 +6,9 @@
 #include "db/query.h"
 #include "db/transaction.h"
 
+#include <optional>
+#include <vector>
+
 namespace data {
 
 // The current company's database: the card's unit of work on
@@ -30,10 +33,16 @@ public:
     void openCardOnNewReceivable(const QString& user);
     // Reopens Tbl_Cari_Kart on the receivable `id`.
     void openCardOnReceivable(int id);
-    // Reopens Tbl_Cari_Liste on the query for `filter`.
+    // Reopens Tbl_Cari_Liste on the query for `filter`; when the list shows
+    // that filter already, only what changed since is read (refreshList).
     void openList(const ListFilter& filter);
+    // Brings the list in line with the database, whoever changed it: the
+    // receivables changed or deleted since the list last read are read again
+    // by key and put in place. A full read stands in where that cannot answer
+    // (see the definition).
+    void refreshList();
     // Deletes the list's current receivable and commits Tr_Edit, an edit
-    // pending on the row with it, then re-reads the list.
+    // pending on the row with it, then refreshes the list.
     void deleteListReceivable();
 
     db::Database Database;
@@ -50,7 +59,20 @@ public:
 
 private:
     void keepCardRows();
+    bool listReadsItsQuery() const;
+    void readWholeList();
+    std::optional<std::vector<int>> listChanges(qint64 since);
+
+    ListFilter listFilter_;
+    // No transaction below it is still running: every change stamped below
+    // it was in the database when the list last read.
+    std::optional<qint64> listMark_;
 };
+
+// Keeps the newest `keep` entries of the record of deleted receivables and
+// drops the older ones; a list that read before the dropped ones is read
+// whole at its next refresh.
+void pruneDeletionRecord(db::Database& database, int keep = 50000);
 
 // The columns of BELVOR in table order, as the insert and update texts list them.
 const QStringList& belvorColumns();

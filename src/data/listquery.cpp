@@ -3,6 +3,8 @@
 #include "core/formats.h"
 #include "data/sqltext.h"
 
+#include <algorithm>
+
 namespace data {
 
 namespace {
@@ -14,9 +16,7 @@ QString range(const char* column, const QDate& first, const QDate& last) {
         .arg(QLatin1String(column), core::formatDate(first), core::formatDate(last));
 }
 
-} // namespace
-
-QString listQuery(const ListFilter& f) {
+QString conditions(const ListFilter& f) {
     QString sql = cardSelect(CardSelect::List).constFirst();
     if (f.KAPANDI == QLatin1String("1") || f.KAPANDI == QLatin1String("2"))
         sql += QStringLiteral(" AND DURUMU=") + f.KAPANDI;
@@ -25,7 +25,35 @@ QString listQuery(const ListFilter& f) {
     sql += range("OP_SONRAKI_TARIH", f.GF, f.GE);
     if (f.VT.isValid())
         sql += QStringLiteral(" AND VADE <= '%1'").arg(core::formatDate(f.VT));
-    return sql + QStringLiteral(" order by vade");
+    return sql;
+}
+
+const QString kOrder = QStringLiteral(" order by vade");
+
+// Firebird takes at most 1,500 values in one IN list.
+constexpr size_t kInListSize = 1000;
+
+} // namespace
+
+QString listQuery(const ListFilter& f) {
+    return conditions(f) + kOrder;
+}
+
+QString listQueryForKeys(const ListFilter& f, const std::vector<int>& ids) {
+    QStringList lists;
+    for (size_t i = 0; i < ids.size(); i += kInListSize) {
+        QStringList values;
+        for (size_t j = i; j < std::min(ids.size(), i + kInListSize); ++j)
+            values << QString::number(ids[j]);
+        lists << QStringLiteral("BELVOR.ID IN (%1)").arg(values.join(u','));
+    }
+    if (lists.isEmpty())
+        lists << QStringLiteral("1=0");
+    return conditions(f) + QStringLiteral(" AND (%1)").arg(lists.join(QLatin1String(" OR "))) + kOrder;
+}
+
+QString listOrderField() {
+    return QStringLiteral("VADE");
 }
 
 } // namespace data

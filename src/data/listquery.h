@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
 
 namespace data {
 
@@ -14,10 +15,16 @@ struct ListFilter {
     QDate VT;        // latest due date
     QDate SGF, SGE;  // date of the last conversation, first and last
     QDate GF, GE;    // date of the next conversation, first and last
+
+    bool operator==(const ListFilter&) const = default;
 };
 
 // The select text of the list for a filter. Only dates formatted here and the
 // state digits "1" and "2" go into it; a range with one end empty is left out.
 QString listQuery(const ListFilter& filter);
+// The same query narrowed to the receivables of `ids`.
+QString listQueryForKeys(const ListFilter& filter, const std::vector<int>& ids);
+// The column the list's query orders by.
+QString listOrderField();
 
 } // namespace data

@@ -169,7 +169,7 @@ std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Wor
     kart.open();
     // A list whose query failed stays closed until the list button next succeeds.
     if (dm.Tbl_Cari_Liste.isOpen())
-        dm.Tbl_Cari_Liste.fullRefresh();
+        dm.refreshList();
     return result;
 }
 

@@ -148,35 +148,75 @@ namespace {
 // a clerk committing the same receivable meanwhile meets the lock (and retries)
 // instead of leaving a summary older than his note. A receivable without notes
 // or promises keeps no row.
-QString summaryWriter() {
+QString summaryWriter(bool stamped) {
+    // With stamps, a summary written carries the committing transaction's and
+    // a summary that goes is recorded as a deletion, so the list reads the
+    // receivable again.
+    const QString stamp = stamped ? QStringLiteral(", OZ_DEGISIM = CURRENT_TRANSACTION") : QString();
+    const QString gone = stamped
+                             ? QStringLiteral("    INSERT INTO BELVOR_SILINEN (ID, DEGISIM) VALUES (:P_ID,"
+                                              " CURRENT_TRANSACTION);")
+                             : QString();
     return QStringLiteral(
-        "CREATE OR ALTER TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
-        " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
-        " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
-        " BEGIN"
-        "  FOR SELECT D.ID FROM SORGU_DEGISEN D WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"
-        "   ORDER BY D.ID INTO :P_ID DO"
-        "  BEGIN"
-        "   UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
-        "   IF (ROW_COUNT = 0) THEN"
-        "   BEGIN"
-        "    INSERT INTO SORGU_OZET (OZ_ID) VALUES (:P_ID);"
-        "    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO"
-        "     UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
-        "   END"
-        "   SELECT N_TARIH, N_SONUC, O_TUTAR, O_TARIH, N_SONRAKI FROM SORGU_HESAPLA (:P_ID)"
-        "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI;"
-        "   IF (N_TARIH IS NULL AND N_SONUC IS NULL AND O_TUTAR IS NULL AND O_TARIH IS NULL"
-        "       AND N_SONRAKI IS NULL) THEN"
-        "    DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;"
-        "   ELSE"
-        "    UPDATE SORGU_OZET SET OZ_TARIH = :N_TARIH, OZ_SONUC = :N_SONUC, OZ_ODEME_TUTAR = :O_TUTAR,"
-        "     OZ_ODEME_TARIH = :O_TARIH, OZ_SONRAKI_TARIH = :N_SONRAKI WHERE OZ_ID = :P_ID;"
-        "  END"
-        " END");
+               "CREATE OR ALTER TRIGGER SORGU_OZET_YAZ ON TRANSACTION COMMIT AS"
+               " DECLARE P_ID INTEGER; DECLARE N_TARIH DATE; DECLARE N_SONUC VARCHAR(50);"
+               " DECLARE O_TUTAR NUMERIC(15,2); DECLARE O_TARIH DATE; DECLARE N_SONRAKI DATE;"
+               " BEGIN"
+               "  FOR SELECT D.ID FROM SORGU_DEGISEN D WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = "
+               "D.ID)"
+               "   ORDER BY D.ID INTO :P_ID DO"
+               "  BEGIN"
+               "   UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+               "   IF (ROW_COUNT = 0) THEN"
+               "   BEGIN"
+               "    INSERT INTO SORGU_OZET (OZ_ID) VALUES (:P_ID);"
+               "    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO"
+               "     UPDATE SORGU_OZET SET OZ_ID = OZ_ID WHERE OZ_ID = :P_ID;"
+               "   END"
+               "   SELECT N_TARIH, N_SONUC, O_TUTAR, O_TARIH, N_SONRAKI FROM SORGU_HESAPLA (:P_ID)"
+               "    INTO :N_TARIH, :N_SONUC, :O_TUTAR, :O_TARIH, :N_SONRAKI;"
+               "   IF (N_TARIH IS NULL AND N_SONUC IS NULL AND O_TUTAR IS NULL AND O_TARIH IS NULL"
+               "       AND N_SONRAKI IS NULL) THEN"
+               "   BEGIN"
+               "    DELETE FROM SORGU_OZET WHERE OZ_ID = :P_ID;%1"
+               "   END"
+               "   ELSE"
+               "    UPDATE SORGU_OZET SET OZ_TARIH = :N_TARIH, OZ_SONUC = :N_SONUC, OZ_ODEME_TUTAR = "
+               ":O_TUTAR,"
+               "     OZ_ODEME_TARIH = :O_TARIH, OZ_SONRAKI_TARIH = :N_SONRAKI%2 WHERE OZ_ID = :P_ID;"
+               "  END"
+               " END")
+        .arg(gone, stamp);
 }
 
 } // namespace
+
+QStringList changeStamps() {
+    return {
+        QStringLiteral("ALTER TABLE BELVOR ADD DEGISIM BIGINT"),
+        QStringLiteral("CREATE INDEX BELVOR_DEGISIM ON BELVOR (DEGISIM)"),
+        QStringLiteral("ALTER TABLE SORGU_OZET ADD OZ_DEGISIM BIGINT"),
+        QStringLiteral("CREATE INDEX SORGU_OZET_DEGISIM ON SORGU_OZET (OZ_DEGISIM)"),
+        QStringLiteral("CREATE TABLE BELVOR_SILINEN (ID INTEGER NOT NULL, DEGISIM BIGINT NOT NULL)"),
+        QStringLiteral("CREATE INDEX BELVOR_SILINEN_DEGISIM ON BELVOR_SILINEN (DEGISIM)"),
+        // Deletions up to this stamp are no longer recorded: a list that read
+        // before it cannot learn from the record what went.
+        QStringLiteral("CREATE SEQUENCE GEN_BELVOR_SILINEN_BUDANAN"),
+        // The stamp is the writing transaction's number: a reader that knows
+        // the oldest transaction still running knows that no lower stamp can
+        // still be committed, which a number drawn from a generator would not
+        // tell it.
+        QStringLiteral("CREATE TRIGGER BELVOR_DEGISIM FOR BELVOR BEFORE INSERT OR UPDATE AS"
+                       " BEGIN"
+                       "  NEW.DEGISIM = CURRENT_TRANSACTION;"
+                       " END"),
+        QStringLiteral("CREATE TRIGGER BELVOR_SILINEN_YAZ FOR BELVOR AFTER DELETE AS"
+                       " BEGIN"
+                       "  INSERT INTO BELVOR_SILINEN (ID, DEGISIM) VALUES (OLD.ID, CURRENT_TRANSACTION);"
+                       " END"),
+        summaryWriter(true),
+    };
+}
 
 QStringList severalClerksUpgrade() {
     return {
@@ -185,7 +225,7 @@ QStringList severalClerksUpgrade() {
             " IF (EXISTS (SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'BELVOR_OZET_EKLE')) THEN"
             "  EXECUTE STATEMENT 'DROP TRIGGER BELVOR_OZET_EKLE';"
             " END"),
-        summaryWriter(),
+        summaryWriter(false),
         QStringLiteral("DELETE FROM SORGU_OZET WHERE OZ_TARIH IS NULL AND OZ_SONUC IS NULL"
                        " AND OZ_ODEME_TUTAR IS NULL AND OZ_ODEME_TARIH IS NULL AND OZ_SONRAKI_TARIH IS NULL"),
     };
@@ -200,6 +240,9 @@ const std::vector<SchemaStep>& companySteps() {
         // Several clerks at once: the summary row locked before it is computed,
         // none kept for a receivable without notes or promises.
         {4, severalClerksUpgrade()},
+        // The list reads again only what changed since it last read: a stamp on
+        // each receivable and its summary, and a record of deletions.
+        {5, changeStamps()},
     };
     return steps;
 }

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace db {
 
@@ -598,6 +600,105 @@ void DataSet::fullRefresh() {
     if (!sameValue(masterKeyBefore, keyValue()))
         for (DataSet* d : details_)
             d->masterMoved();
+}
+
+namespace {
+
+// Order of a column's values as an ascending ORDER BY gives it: empty first.
+bool before(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    return QVariant::compare(a, b) == QPartialOrdering::Less;
+}
+
+} // namespace
+
+void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>& keys,
+                          const QString& orderField) {
+    requireOpen();
+    if (!allFetched())
+        throw Error(QStringLiteral("Veri kümesinin kayıtları okunmadan değişiklikler alınamaz."));
+    postIfEditing();
+    const int key = column(keyField_);
+    const int order = column(orderField);
+
+    Statement s(transaction_, joined(lines));
+    RowStore fresh;
+    fresh.reset(s.outputColumns());
+    if (fresh.columns().size() != rows_.columns().size())
+        throw Error(QStringLiteral("Değişikliklerin sorgusu listenin sütunlarını okumuyor."));
+    {
+        auto cursor = s.open({});
+        std::vector<unsigned char> out(s.outputLength());
+        while (fetchNext(cursor.get(), out.data()))
+            fresh.append(fresh.encodeMessage(out.data(), s.blobContext()));
+        closeCursor(cursor);
+    }
+
+    // Keys compare as their packed cells: every row is looked at, so without a QVariant each.
+    std::unordered_map<std::string, size_t> freshRow;
+    for (size_t j = 0; j < fresh.size(); ++j)
+        freshRow.emplace(fresh.cell(j, key), j);
+    std::unordered_set<std::string> asked;
+    {
+        RowStore packed;
+        packed.reset(rows_.columns());
+        std::vector<QVariant> values(rows_.columns().size());
+        for (const QVariant& k : keys) {
+            values[static_cast<size_t>(key)] = coerce(rows_.columns()[static_cast<size_t>(key)], k);
+            packed.append(packed.encodeValues(values));
+            asked.emplace(packed.cell(packed.size() - 1, key));
+        }
+    }
+    const QVariant currentKey = keyValue();
+    bool currentGone = false;
+    emit rowsRefreshing();
+
+    // From the last row back, so that the rows still to visit keep their numbers.
+    std::vector<bool> placed(fresh.size(), false);
+    for (int row = recordCount() - 1; row >= 0; --row) {
+        const std::string k(rows_.cell(static_cast<size_t>(row), key));
+        if (!asked.contains(k))
+            continue;
+        const auto it = freshRow.find(k);
+        if (it != freshRow.end() &&
+            rows_.cell(static_cast<size_t>(row), order) == fresh.cell(it->second, order)) {
+            rows_.replace(static_cast<size_t>(row), fresh.encoded(it->second));
+            placed[it->second] = true;
+            emit rowChanged(row);
+            continue;
+        }
+        rows_.erase(static_cast<size_t>(row));
+        if (row == current_)
+            currentGone = true;
+        else if (row < current_)
+            --current_;
+        emit rowRemoved(row);
+    }
+    for (size_t j = 0; j < fresh.size(); ++j) {
+        if (placed[j])
+            continue;
+        const QVariant value = fresh.value(j, order);
+        int lo = 0, hi = recordCount();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (before(value, rows_.value(static_cast<size_t>(mid), order)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        rows_.insert(static_cast<size_t>(lo), fresh.encoded(j));
+        if (lo <= current_ && !currentGone)
+            ++current_;
+        emit rowInserted(lo);
+    }
+    if (currentGone || current_ < 0 || current_ >= recordCount()) {
+        current_ = recordCount() > 0 ? 0 : -1;
+        emit currentChanged(current_);
+    } else if (!sameValue(currentKey, keyValue())) {
+        emit currentChanged(current_);
+    }
+    emit rowsRefreshed();
 }
 
 int DataSet::relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,

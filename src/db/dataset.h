@@ -116,8 +116,20 @@ public:
     // to that row, found by its key. A reopening that fails leaves the data set
     // closed.
     void fullRefresh();
+    // Brings the rows of the given keys in line with the database, in place:
+    // `lines` is the select text narrowed to those keys, with the same
+    // columns. A row it returns replaces the one of its key or is inserted; a
+    // key it does not return loses its row. Rows are placed by `orderField`
+    // ascending, empty values first, after rows of an equal value, as the
+    // select orders them. The current row stays the same row; when it went,
+    // the first row becomes current. Needs every row read.
+    void refreshKeys(const QStringList& lines, const std::vector<QVariant>& keys, const QString& orderField);
 
 signals:
+    // Around the row signals of one refreshKeys: views may wait for the end
+    // to redo what depends on every row.
+    void rowsRefreshing();
+    void rowsRefreshed();
     void reset();
     void rowsAppended(int first, int last);
     void rowInserted(int row);

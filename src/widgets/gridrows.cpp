@@ -60,11 +60,16 @@ double sortNumber(const QVariant& v) {
     }
 }
 
+// Empty cells come first in ascending order.
+int compareNumbers(double x, double y) {
+    return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : std::isnan(y) ? 1 : (x < y ? -1 : x > y ? 1 : 0);
+}
+
 } // namespace
 
 GridRows::GridRows(DataSetModel& source, QObject* parent) : QAbstractTableModel(parent), source_(source) {
     connect(&source_, &QAbstractItemModel::modelReset, this, &GridRows::sourceReset);
-    connect(&source_, &QAbstractItemModel::rowsInserted, this, &GridRows::sourceReset);
+    connect(&source_, &QAbstractItemModel::rowsInserted, this, &GridRows::sourceInserted);
     connect(&source_, &QAbstractItemModel::rowsRemoved, this, &GridRows::sourceRemoved);
     connect(&source_, &QAbstractItemModel::dataChanged, this, &GridRows::sourceChanged);
     beginResetModel();
@@ -77,6 +82,52 @@ void GridRows::sourceReset() {
     folded_.clear();
     resort();
     endResetModel();
+    emit rowSetChanged();
+}
+
+bool GridRows::sortsBefore(int a, int b) const {
+    for (const SortKey& k : sort_) {
+        const int c =
+            source_.isNumeric(k.column) || source_.isDateLike(k.column)
+                ? compareNumbers(sortNumber(source_.value(a, k.column)),
+                                 sortNumber(source_.value(b, k.column)))
+                : collationKey(source_.text(a, k.column)).compare(collationKey(source_.text(b, k.column)));
+        if (c != 0)
+            return k.descending ? c > 0 : c < 0;
+    }
+    return a < b;
+}
+
+size_t GridRows::placeOf(const std::vector<int>& order, int sourceRow) const {
+    const auto at = std::lower_bound(order.begin(), order.end(), sourceRow,
+                                     [this](int a, int b) { return sortsBefore(a, b); });
+    return static_cast<size_t>(at - order.begin());
+}
+
+// Rows added to the data set take their place in the sort, and show when the
+// filter lets them, without the rows around them being sorted again.
+void GridRows::sourceInserted(const QModelIndex&, int first, int last) {
+    const int count = last - first + 1;
+    for (int& r : sorted_)
+        if (r >= first)
+            r += count;
+    for (int& r : rows_)
+        if (r >= first)
+            r += count;
+    positions_.clear();
+    for (auto& [column, texts] : folded_)
+        for (int row = first; row <= last; ++row)
+            texts.insert(texts.begin() + row, foldCase(source_.text(row, column)));
+    for (int row = first; row <= last; ++row) {
+        sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(placeOf(sorted_, row)), row);
+        if (!passes(row))
+            continue;
+        const int at = static_cast<int>(placeOf(rows_, row));
+        beginInsertRows({}, at, at);
+        rows_.insert(rows_.begin() + at, row);
+        positions_.clear();
+        endInsertRows();
+    }
     emit rowSetChanged();
 }
 
@@ -108,10 +159,48 @@ void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bott
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (auto& [column, texts] : folded_)
             texts[static_cast<size_t>(row)] = foldCase(source_.text(row, column));
+        replace(row);
         if (const int shown = rowOf(row); shown >= 0)
             emit dataChanged(index(shown, topLeft.column()), index(shown, bottomRight.column()));
     }
     emit rowSetChanged();
+}
+
+// A changed row moves to where its new values sort, and shows or hides as the
+// filter now takes it; the views keep their current row through the move.
+void GridRows::replace(int sourceRow) {
+    const auto was = std::find(sorted_.begin(), sorted_.end(), sourceRow);
+    if (was == sorted_.end())
+        return;
+    sorted_.erase(was);
+    sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(placeOf(sorted_, sourceRow)), sourceRow);
+
+    const auto shown = std::find(rows_.begin(), rows_.end(), sourceRow);
+    const int from = shown == rows_.end() ? -1 : static_cast<int>(shown - rows_.begin());
+    const bool show = passes(sourceRow);
+    if (from >= 0)
+        rows_.erase(shown);
+    const int to = show ? static_cast<int>(placeOf(rows_, sourceRow)) : -1;
+    if (from >= 0)
+        rows_.insert(rows_.begin() + from, sourceRow);
+    if (from == to)
+        return;
+    positions_.clear();
+    if (from >= 0 && to >= 0) {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+        rows_.erase(rows_.begin() + from);
+        rows_.insert(rows_.begin() + to, sourceRow);
+        endMoveRows();
+    } else if (from >= 0) {
+        beginRemoveRows({}, from, from);
+        rows_.erase(rows_.begin() + from);
+        endRemoveRows();
+    } else {
+        beginInsertRows({}, to, to);
+        rows_.insert(rows_.begin() + to, sourceRow);
+        endInsertRows();
+    }
+    positions_.clear();
 }
 
 int GridRows::rowOf(int sourceRow) const {
@@ -213,18 +302,10 @@ void GridRows::resort() {
     // Stable, so equal keys keep the database's order.
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
         for (const Keys& ks : keys) {
-            int c = 0;
-            if (!ks.numeric) {
-                c = ks.texts[static_cast<size_t>(a)].compare(ks.texts[static_cast<size_t>(b)]);
-            } else {
-                const double x = ks.numbers[static_cast<size_t>(a)], y = ks.numbers[static_cast<size_t>(b)];
-                // Empty cells come first in ascending order.
-                c = std::isnan(x)   ? (std::isnan(y) ? 0 : -1)
-                    : std::isnan(y) ? 1
-                                    : (x < y   ? -1
-                                       : x > y ? 1
-                                               : 0);
-            }
+            const int c =
+                ks.numeric
+                    ? compareNumbers(ks.numbers[static_cast<size_t>(a)], ks.numbers[static_cast<size_t>(b)])
+                    : ks.texts[static_cast<size_t>(a)].compare(ks.texts[static_cast<size_t>(b)]);
             if (c != 0)
                 return ks.descending ? c > 0 : c < 0;
         }

@@ -57,8 +57,14 @@ private:
     };
 
     void sourceReset();
+    void sourceInserted(const QModelIndex& parent, int first, int last);
     void sourceRemoved(const QModelIndex& parent, int first, int last);
     void sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void replace(int sourceRow);
+    // Where a source row goes among `order` (rows in sort order, without it).
+    size_t placeOf(const std::vector<int>& order, int sourceRow) const;
+    // As the sort orders two source rows: equal keys in the data set's order.
+    bool sortsBefore(int a, int b) const;
     void resort();
     void refilter();
     bool passes(int sourceRow) const;

@@ -152,6 +152,11 @@ void GridView::setDataSet(db::DataSet& dataSet) {
     connect(rows_, &GridRows::rowSetChanged, this, &GridView::updateFooters);
     connect(model_, &DataSetModel::failed, this, &GridView::report);
     connect(&dataSet, &db::DataSet::currentChanged, this, &GridView::followDataSet);
+    connect(&dataSet, &db::DataSet::rowsRefreshing, this, [this] { footersHeld_ = true; });
+    connect(&dataSet, &db::DataSet::rowsRefreshed, this, [this] {
+        footersHeld_ = false;
+        updateFooters();
+    });
     applyColumns();
     applySorting();
     rowsReset();
@@ -519,7 +524,7 @@ std::optional<double> GridView::footerTotal(int modelColumn) const {
 }
 
 void GridView::updateFooters() {
-    if (!rows_)
+    if (!rows_ || footersHeld_)
         return;
     std::map<int, std::pair<QString, QString>> totals[2];
     for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {

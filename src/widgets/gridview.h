@@ -168,6 +168,8 @@ private:
     bool filterRowVisible_ = true;
     bool applying_ = false;
     bool following_ = false;
+    // While the data set puts refreshed rows in place, the totals wait for the last one.
+    bool footersHeld_ = false;
 };
 
 } // namespace widgets

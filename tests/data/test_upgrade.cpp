@@ -98,6 +98,37 @@ TEST_F(UpgradeTest, AnOldCompanyIsBackedUpAndUpgradedOnceKeepingEveryRow) {
     EXPECT_EQ(backups().size(), 1);
 }
 
+// A company at the version before the change stamps gains them: its old rows
+// keep no stamp, a change made after the upgrade stamps its receivable, the
+// summary a note leaves and a deletion.
+TEST_F(UpgradeTest, ACompanyOfVersionFourGainsTheChangeStamps) {
+    std::vector<data::SchemaStep> upToFour = data::companySteps();
+    std::erase_if(upToFour, [](const data::SchemaStep& step) { return step.version > 4; });
+    ASSERT_EQ(data::latestVersion(upToFour), 4);
+    data::upgradeSchema(database, upToFour);
+    ASSERT_EQ(data::schemaVersion(database), 4);
+
+    signIn(database);
+    EXPECT_EQ(data::schemaVersion(database), 5);
+    EXPECT_TRUE(hasIndex(database, "BELVOR_DEGISIM", "DEGISIM"));
+    EXPECT_TRUE(hasIndex(database, "SORGU_OZET_DEGISIM", "OZ_DEGISIM", "SORGU_OZET"));
+    EXPECT_TRUE(hasIndex(database, "BELVOR_SILINEN_DEGISIM", "DEGISIM", "BELVOR_SILINEN"));
+    EXPECT_TRUE(readScalar(database, "SELECT DEGISIM FROM BELVOR WHERE ID = 1").isNull());
+
+    db::Transaction tra(database);
+    tra.executeImmediate(QStringLiteral("UPDATE BELVOR SET ADI_UNVANI = 'Yeni' WHERE ID = 1"));
+    tra.executeImmediate(QStringLiteral("INSERT INTO HATIRLATMA (ID, BELVOR_ID, GORUSME_SONUCU, KAYIT_TARIH)"
+                                        " VALUES (3, 2, 'Arandı', '2024-03-06 10:00')"));
+    tra.executeImmediate(QStringLiteral("DELETE FROM BELVOR WHERE ID = 1"));
+    tra.commit();
+    const QVariant stamp = readScalar(database, "SELECT OZ_DEGISIM FROM SORGU_OZET WHERE OZ_ID = 2");
+    ASSERT_FALSE(stamp.isNull());
+    EXPECT_EQ(readScalar(database, "SELECT DEGISIM FROM BELVOR_SILINEN WHERE ID = 1"), stamp);
+    execute(database, QStringLiteral("UPDATE BELVOR SET ADI_UNVANI = 'Sonra' WHERE ID = 2"));
+    EXPECT_GT(readScalar(database, "SELECT DEGISIM FROM BELVOR WHERE ID = 2").toLongLong(),
+              stamp.toLongLong());
+}
+
 TEST_F(UpgradeTest, ANewerDatabaseIsRefusedNamingBothVersionsAndNothingIsWritten) {
     for (const QString& sql : data::versionTable(99))
         database.executeImmediate(sql);

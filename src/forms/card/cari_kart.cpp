@@ -194,7 +194,7 @@ void TFrm_Cari_Kart::bt_kaydetClick() {
     dm.saveCardWork();
     dm.Tbl_Cari_Kart.fullRefresh();
     if (dm.Tbl_Cari_Liste.isOpen()) {
-        dm.Tbl_Cari_Liste.fullRefresh();
+        dm.refreshList();
         listRefreshed_ = true;
     }
     FormClose();

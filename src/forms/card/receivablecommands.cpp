@@ -16,7 +16,7 @@ void addReceivable(const QString& appDir, DataModules& modules) {
     // A list whose query failed stays closed until the list button next succeeds;
     // after "Kaydet" it has been re-read already.
     if (dm.Tbl_Cari_Liste.isOpen() && !card.listRefreshed())
-        dm.Tbl_Cari_Liste.fullRefresh();
+        dm.refreshList();
 }
 
 void openReceivable(const QString& appDir, DataModules& modules) {
@@ -36,7 +36,7 @@ void editReceivable(const QString& appDir, DataModules& modules, int id) {
     TFrm_Cari_Kart card(appDir, modules);
     card.exec();
     if (list.isOpen() && !card.listRefreshed())
-        list.fullRefresh();
+        dm.refreshList();
 }
 
 } // namespace forms

@@ -266,6 +266,7 @@ void TFrm_Giris::cxButton1Click() {
     database.setCredentials(admin.user, admin.password);
     database.connect();
     upgradeOrDisconnect(database, data::companySteps(), firma.Tbl_Firmalar.text(kFirmaKodu));
+    data::pruneDeletionRecord(database);
     company(modules_).companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
     firma.replacePlainPassword(password);
 
