@@ -64,6 +64,11 @@ BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCo
             ensureCompany(dbFolder, QStringLiteral("KUCUK"), smallCount), folder};
 }
 
+QString millionCompany(const QString& folder) {
+    data::DatabaseFolder dbFolder(folder, kAdmin);
+    return ensureCompany(dbFolder, QStringLiteral("MILYON"), 1000000);
+}
+
 void connectAsAdmin(db::Database& database, const QString& file) {
     database.setDatabaseName(file);
     database.setCredentials(kAdmin.user, kAdmin.password);
