@@ -116,12 +116,6 @@ ListFigures measureList(const QString& file, int receivables) {
     return f;
 }
 
-// The million's figure against the hundred thousand's, in processor time.
-void growth(const QString& what, const Timing& small, const Timing& big) {
-    const double ratio = big.cpu / small.cpu;
-    line(what, QString::number(ratio, 'f', 2), verdict(ratio <= 10.5, QStringLiteral("≤ 10,5")));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -108,3 +108,8 @@ void line(const QString& what, const QString& value, const QString& goal) {
 QString verdict(bool met, const QString& goal) {
     return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
 }
+
+void growth(const QString& what, const Timing& hundredThousand, const Timing& million) {
+    const double ratio = million.cpu / hundredThousand.cpu;
+    line(what, QString::number(ratio, 'f', 2), verdict(ratio <= 10.5, QStringLiteral("≤ 10,5")));
+}

@@ -37,3 +37,6 @@ QString ms(const Timing& t);
 void line(const QString& what, const QString& value, const QString& goal);
 // The goal followed by whether it was met.
 QString verdict(bool met, const QString& goal);
+// A figure at a million receivables against the same at 100,000, in
+// processor time, as one line with the goal of at most 10.5 times.
+void growth(const QString& what, const Timing& hundredThousand, const Timing& million);
