@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Medians of one measurement: wall time and the process's processor time
 // (user and system, the embedded engine included), in seconds. Processor
@@ -15,6 +16,16 @@ struct Timing {
 
 // The process's processor time so far, in seconds.
 double cpuSeconds();
+
+// Times taken one by one, as their medians.
+class Samples {
+public:
+    void take(const std::function<void()>& f);
+    Timing result() const;
+
+private:
+    std::vector<double> wall_, cpu_;
+};
 
 // Runs f `runs` times after one warming call.
 Timing timeRuns(int runs, const std::function<void()>& f);
