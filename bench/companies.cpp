@@ -3,6 +3,7 @@
 #include "data/datamodul_firma.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "data/upgrade.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,9 +22,12 @@ bool inCatalogue(const data::DatabaseFolder& folder, const QString& code) {
     return found;
 }
 
+// The company's receivables, after its schema is brought to this program's:
+// companies made by an earlier build are measured as they would be used.
 int receivables(const QString& file) {
     db::Database database;
     connectAsAdmin(database, file);
+    data::upgradeSchema(database, data::companySteps());
     db::Transaction tra(database);
     db::DataSet ds(tra);
     ds.setSelectSql({QStringLiteral("SELECT COUNT(*) FROM BELVOR")});
