@@ -24,10 +24,10 @@ const int kPageSize = 8192;
 // A list of every receivable visits the receivables and their summaries in
 // due-date order, a page apart from row to row: a cache smaller than those
 // pages reads most of them again from the file on every pass. It grows with
-// a local file up to 64 MB, where the company's list itself needs the memory.
+// a local file up to 128 MB, where the company's list itself needs the memory.
 int pageBuffers(const QString& path) {
     const qint64 pages = QFileInfo(path).size() / kPageSize;
-    return static_cast<int>(std::clamp<qint64>(pages, 2048, 8192));
+    return static_cast<int>(std::clamp<qint64>(pages, 2048, 16384));
 }
 
 Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password, bool forCreate,

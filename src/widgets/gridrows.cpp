@@ -277,31 +277,29 @@ std::vector<int> GridRows::textRanks(int column) const {
     return rowIds;
 }
 
-bool GridRows::passes(int sourceRow) const {
-    for (const auto& [column, condition] : filters_) {
-        const int text = folded_.at(column).rows[static_cast<size_t>(sourceRow)];
-        if (!condition.matching[static_cast<size_t>(text)])
-            return false;
-    }
-    return true;
-}
-
 void GridRows::refilter() {
     positions_.clear();
     if (filters_.empty()) {
         rows_ = sorted_;
         return;
     }
+    // Each filtered column: its rows' text numbers and which of its texts pass.
+    std::vector<std::pair<const std::vector<int>*, const std::vector<char>*>> tests;
     for (auto& [column, condition] : filters_) {
         const Folded& texts = folded(column);
         condition.matching.resize(texts.texts.size());
         for (size_t i = 0; i < texts.texts.size(); ++i)
             condition.matching[i] = condition.filter.matches(texts.texts[i]);
+        tests.emplace_back(&texts.rows, &condition.matching);
     }
     rows_.clear();
-    for (const int row : sorted_)
-        if (passes(row))
+    for (const int row : sorted_) {
+        const auto passes = [row](const auto& test) {
+            return (*test.second)[static_cast<size_t>((*test.first)[static_cast<size_t>(row)])] != 0;
+        };
+        if (std::all_of(tests.begin(), tests.end(), passes))
             rows_.push_back(row);
+    }
 }
 
 QModelIndex GridRows::toSource(const QModelIndex& index) const {

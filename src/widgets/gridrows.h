@@ -74,7 +74,6 @@ private:
     std::vector<int> numberRanks(int column) const;
     std::vector<int> textRanks(int column) const;
     void refilter();
-    bool passes(int sourceRow) const;
     const Folded& folded(int column);
     QModelIndex toSource(const QModelIndex& index) const;
 
