@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     compare("varsayılan liste: DataSet / ham API", list(defaultList, &defaultRows),
             raw(defaultList, &rawDefaultRows), 1.5);
     compare("tüm liste: DataSet / ham API", list(wholeList, &wholeRows), raw(wholeList, &rawWholeRows), 1.5);
-    compare("varsayılan liste: SP_SORGU ile / onsuz", list(defaultList), list(plainDefault), 2.0);
-    compare("tüm liste: SP_SORGU ile / onsuz", list(wholeList), list(plainWhole), 2.0);
+    compare("varsayılan liste: SP_SORGU ile / onsuz", list(defaultList), list(plainDefault), 1.5);
+    compare("tüm liste: SP_SORGU ile / onsuz", list(wholeList), list(plainWhole), 1.5);
     compare("varsayılan liste, ham API: ile / onsuz", raw(defaultList), raw(plainDefault), 2.0);
     compare("tüm liste, ham API: ile / onsuz", raw(wholeList), raw(plainWhole), 2.0);
     {

@@ -1,7 +1,8 @@
-// bench_list [FOLDER]: times the receivables list page on a company of
-// 100,000 receivables: the list button over every receivable against a bare
-// fetch of the same select, one keystroke in the filter row, one click on a
-// column caption, and the peak memory with the whole list loaded.
+// bench_list [FOLDER]: times the receivables list page on companies of
+// 100,000 and 1,000,000 receivables: the list button over every receivable
+// against a bare fetch of the same select, one keystroke in the filter row,
+// one click on a column caption, and the peak memory with the whole list
+// loaded; then each figure of the million against the hundred thousand.
 #include "companies.h"
 #include "listbench.h"
 #include "measure.h"
@@ -24,18 +25,16 @@ const int kSmall = 1000;
 const int kRuns = 5;
 const int kKeys = 21;
 
-} // namespace
+struct ListFigures {
+    Timing list, raw, key, sortText, sortAmount;
+    double peak = 0;
+};
 
-int main(int argc, char** argv) {
-    preferOffscreenPlatform();
-    QApplication app(argc, argv);
-    QTemporaryDir scratch;
-    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
-
+ListFigures measureList(const QString& file, int receivables) {
     forms::DataModules modules;
     modules.company = std::make_unique<data::TFrm_DataModule>();
     data::TFrm_DataModule& dm = *modules.company;
-    connectAsAdmin(dm.Database, companies.big);
+    connectAsAdmin(dm.Database, file);
 
     QTemporaryDir appDir;
     forms::ListPage page(appDir.path(), modules);
@@ -55,6 +54,7 @@ int main(int argc, char** argv) {
     const QString count = view.footerText(view.columnIndex(QStringLiteral("EVRAK_TURU")));
 
     // One keystroke in the filter row of "Adı/Ünvanı", then one sort, before measuring the peak.
+    ListFigures f;
     const int name = view.columnIndex(QStringLiteral("ADI_UNVANI"));
     widgets::FilterRow& filterRow = view.mainTable().header().filterRow();
     filterRow.open(name);
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
     const int filteredRows = view.rowCount();
     view.clickCaption(name);
     view.repaint();
-    const double peak = peakMegabytes();
+    f.peak = peakMegabytes();
 
     // A keystroke: one character more or one less, alternately.
     bool longer = true;
-    const Timing key = timeRuns(kKeys, [&] {
+    f.key = timeRuns(kKeys, [&] {
         QTest::keyClick(editor, longer ? Qt::Key_N : Qt::Key_Backspace);
         view.repaint();
         longer = !longer;
@@ -86,34 +86,59 @@ int main(int argc, char** argv) {
             view.repaint();
         };
     };
-    const Timing sortText = timeRuns(kRuns, click(name));
-    const Timing sortAmount = timeRuns(kRuns, click(amount));
+    f.sortText = timeRuns(kRuns, click(name));
+    f.sortAmount = timeRuns(kRuns, click(amount));
     view.setSorting({});
 
     const QString sql = dm.Tbl_Cari_Liste.selectSql().join(QString());
-    const auto [list, raw] = timePair(kRuns, press, [&] { rawFetchAll(dm.Tr_Edit, sql); });
+    std::tie(f.list, f.raw) = timePair(kRuns, press, [&] { rawFetchAll(dm.Tr_Edit, sql); });
 
     std::printf("\n%d alacak; varsayılan liste %d satır, \"Tümü\" ve vadesiz %d satır (toplam %s, adet%s).\n",
-                kBig, defaultRows, allRows, qPrintable(sum), qPrintable(count));
+                receivables, defaultRows, allRows, qPrintable(sum), qPrintable(count));
     std::printf("Süzme satırında \"%%a\": %d satır. Medyanlar: liste %d ölçüm, tuş %d, sıralama %d.\n\n",
                 filteredRows, kRuns, kKeys, kRuns);
     line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
-    const double ratio = list.cpu / raw.cpu;
-    line(QStringLiteral("Kayıt Listele, tüm satırlar ve toplamlar"), ms(list), QString());
-    line(QStringLiteral("aynı select, ham API"), ms(raw), QString());
+    const double ratio = f.list.cpu / f.raw.cpu;
+    line(QStringLiteral("Kayıt Listele, tüm satırlar ve toplamlar"), ms(f.list), QString());
+    line(QStringLiteral("aynı select, ham API"), ms(f.raw), QString());
     line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
          verdict(ratio <= 1.5, QStringLiteral("≤ 1,5")));
     line(QStringLiteral("süzme satırında ilk iki tuş (önbellek kurulur)"),
          QStringLiteral("(%1) ms").arg(firstKeys, 0, 'f', 1), QString());
-    line(QStringLiteral("süzme satırında bir tuş"), ms(key),
-         verdict(key.wall < 0.1, QStringLiteral("< 100 ms")));
-    line(QStringLiteral("başlığa tıklama: Adı/Ünvanı"), ms(sortText),
-         verdict(sortText.wall < 0.3, QStringLiteral("< 300 ms")));
-    line(QStringLiteral("başlığa tıklama: Tutar"), ms(sortAmount),
-         verdict(sortAmount.wall < 0.3, QStringLiteral("< 300 ms")));
+    line(QStringLiteral("süzme satırında bir tuş"), ms(f.key),
+         verdict(f.key.wall < 0.1, QStringLiteral("< 100 ms")));
+    line(QStringLiteral("başlığa tıklama: Adı/Ünvanı"), ms(f.sortText), QString());
+    line(QStringLiteral("başlığa tıklama: Tutar"), ms(f.sortAmount), QString());
     line(QStringLiteral("en yüksek bellek (VmHWM), tüm liste yüklü"),
-         QStringLiteral("%1 MB").arg(peak, 0, 'f', 1), verdict(peak < 250, QStringLiteral("< 250 MB")));
+         QStringLiteral("%1 MB").arg(f.peak, 0, 'f', 1), QString());
     page.close();
     dm.Database.disconnect();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    preferOffscreenPlatform();
+    QApplication app(argc, argv);
+    QTemporaryDir scratch;
+    const BenchCompanies companies = companiesFromArguments(argc, argv, scratch, kBig, kSmall);
+    const QString million = millionCompany(companies.folder);
+
+    const ListFigures hundred = measureList(companies.big, kBig);
+    const ListFigures big = measureList(million, 1000000);
+
+    std::printf("\n1.000.000 alacağın 100.000 alacağa oranı (işlemci):\n\n");
+    growth(QStringLiteral("Kayıt Listele"), hundred.list, big.list);
+    growth(QStringLiteral("başlığa tıklama: Adı/Ünvanı"), hundred.sortText, big.sortText);
+    growth(QStringLiteral("başlığa tıklama: Tutar"), hundred.sortAmount, big.sortAmount);
+    line(QStringLiteral("süzme satırında bir tuş, 1.000.000"), ms(big.key),
+         verdict(big.key.wall < 0.1, QStringLiteral("< 100 ms")));
+    line(QStringLiteral("en yüksek bellek, 100.000 yüklü"),
+         QStringLiteral("%1 MB").arg(hundred.peak, 0, 'f', 1),
+         verdict(hundred.peak < 250, QStringLiteral("< 250 MB")));
+    line(QStringLiteral("en yüksek bellek, 1.000.000 yüklü"),
+         QStringLiteral("%1 MB").arg(big.peak, 0, 'f', 1),
+         verdict(big.peak < 600, QStringLiteral("< 600 MB")));
     return 0;
 }

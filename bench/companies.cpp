@@ -3,6 +3,7 @@
 #include "data/datamodul_firma.h"
 #include "data/dbfolder.h"
 #include "data/demo.h"
+#include "data/upgrade.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,9 +22,12 @@ bool inCatalogue(const data::DatabaseFolder& folder, const QString& code) {
     return found;
 }
 
+// The company's receivables, after its schema is brought to this program's:
+// companies made by an earlier build are measured as they would be used.
 int receivables(const QString& file) {
     db::Database database;
     connectAsAdmin(database, file);
+    data::upgradeSchema(database, data::companySteps());
     db::Transaction tra(database);
     db::DataSet ds(tra);
     ds.setSelectSql({QStringLiteral("SELECT COUNT(*) FROM BELVOR")});
@@ -62,6 +66,11 @@ BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCo
         dbFolder.create(false);
     return {ensureCompany(dbFolder, QStringLiteral("BUYUK"), bigCount),
             ensureCompany(dbFolder, QStringLiteral("KUCUK"), smallCount), folder};
+}
+
+QString millionCompany(const QString& folder) {
+    data::DatabaseFolder dbFolder(folder, kAdmin);
+    return ensureCompany(dbFolder, QStringLiteral("MILYON"), 1000000);
 }
 
 void connectAsAdmin(db::Database& database, const QString& file) {

@@ -23,6 +23,10 @@ struct BenchCompanies {
 // demo receivables and "KUCUK" with `smallCount`; what is there already is reused.
 BenchCompanies prepareCompanies(const QString& folder, int bigCount, int smallCount);
 
+// The company "MILYON" of a million demo receivables in `folder`, which
+// prepareCompanies has made; made on first use (many minutes), then reused.
+QString millionCompany(const QString& folder);
+
 // The companies in the folder a benchmark was given as its first argument,
 // else in `scratch`.
 BenchCompanies companiesFromArguments(int argc, char** argv, const QTemporaryDir& scratch, int bigCount,

@@ -24,20 +24,20 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-struct Samples {
-    std::vector<double> wall, cpu;
-    void take(const std::function<void()>& f) {
-        QElapsedTimer timer;
-        const double cpu0 = cpuSeconds();
-        timer.start();
-        f();
-        wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
-        cpu.push_back(cpuSeconds() - cpu0);
-    }
-    Timing result() const { return {median(wall), median(cpu)}; }
-};
-
 } // namespace
+
+void Samples::take(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    const double cpu0 = cpuSeconds();
+    timer.start();
+    f();
+    wall_.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    cpu_.push_back(cpuSeconds() - cpu0);
+}
+
+Timing Samples::result() const {
+    return {median(wall_), median(cpu_)};
+}
 
 Timing timeRuns(int runs, const std::function<void()>& f) {
     f();
@@ -107,4 +107,9 @@ void line(const QString& what, const QString& value, const QString& goal) {
 
 QString verdict(bool met, const QString& goal) {
     return goal + (met ? QStringLiteral(" tamam") : QStringLiteral(" AŞILDI"));
+}
+
+void growth(const QString& what, const Timing& hundredThousand, const Timing& million) {
+    const double ratio = million.cpu / hundredThousand.cpu;
+    line(what, QString::number(ratio, 'f', 2), verdict(ratio <= 10.5, QStringLiteral("≤ 10,5")));
 }

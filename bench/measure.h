@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Medians of one measurement: wall time and the process's processor time
 // (user and system, the embedded engine included), in seconds. Processor
@@ -15,6 +16,16 @@ struct Timing {
 
 // The process's processor time so far, in seconds.
 double cpuSeconds();
+
+// Times taken one by one, as their medians.
+class Samples {
+public:
+    void take(const std::function<void()>& f);
+    Timing result() const;
+
+private:
+    std::vector<double> wall_, cpu_;
+};
 
 // Runs f `runs` times after one warming call.
 Timing timeRuns(int runs, const std::function<void()>& f);
@@ -37,3 +48,6 @@ QString ms(const Timing& t);
 void line(const QString& what, const QString& value, const QString& goal);
 // The goal followed by whether it was met.
 QString verdict(bool met, const QString& goal);
+// A figure at a million receivables against the same at 100,000, in
+// processor time, as one line with the goal of at most 10.5 times.
+void growth(const QString& what, const Timing& hundredThousand, const Timing& million);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every benchmark in release mode and runs them one after another on
-# build-bench/benchdata, whose companies the first one makes (a few minutes)
+# build-bench/benchdata, whose companies the first one makes (a few minutes;
+# the list benchmark adds the million-receivable one, some ten minutes more)
 # and the others, and later runs, reuse.
 set -euo pipefail
 cd "$(dirname "$0")/.."

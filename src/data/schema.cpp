@@ -189,6 +189,23 @@ QString summaryWriter(bool stamped) {
         .arg(gone, stamp);
 }
 
+// The list joins the summary to every receivable it shows. Whether this
+// transaction changed any notes or promises is asked once for the whole
+// select, so the usual case takes the stored row without a look-up in
+// SORGU_DEGISEN for each receivable; its few changed rows are found by a scan.
+QString summaryView() {
+    return QStringLiteral(
+        "CREATE OR ALTER VIEW SP_SORGU (OP_ID, OP_TARIH, OP_SONUC, OP_ODEME_TUTAR, OP_ODEME_TARIH,"
+        " OP_SONRAKI_TARIH) AS"
+        " SELECT OZ_ID, OZ_TARIH, OZ_SONUC, OZ_ODEME_TUTAR, OZ_ODEME_TARIH, OZ_SONRAKI_TARIH"
+        " FROM SORGU_OZET WHERE NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN)"
+        "  OR NOT EXISTS (SELECT 1 FROM SORGU_DEGISEN D WHERE D.ID = OZ_ID)"
+        " UNION ALL"
+        " SELECT COALESCE(D.ID, 0), H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
+        " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
+        " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)");
+}
+
 } // namespace
 
 QStringList changeStamps() {
@@ -243,6 +260,9 @@ const std::vector<SchemaStep>& companySteps() {
         // The list reads again only what changed since it last read: a stamp on
         // each receivable and its summary, and a record of deletions.
         {5, changeStamps()},
+        // A list of every receivable: the summary joined without a look-up of the
+        // transaction's own changes for each.
+        {6, {summaryView()}},
     };
     return steps;
 }

@@ -6,6 +6,9 @@
 #include "db/fb.h"
 #include "db/transaction.h"
 
+#include <QFileInfo>
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -16,19 +19,29 @@ QByteArray pathBytes(const QString& path) {
     return path.toUtf8();
 }
 
+const int kPageSize = 8192;
+
+// A list of every receivable visits the receivables and their summaries in
+// due-date order, a page apart from row to row: a cache smaller than those
+// pages reads most of them again from the file on every pass. It grows with
+// a local file up to 128 MB, where the company's list itself needs the memory.
+int pageBuffers(const QString& path) {
+    const qint64 pages = QFileInfo(path).size() / kPageSize;
+    return static_cast<int>(std::clamp<qint64>(pages, 2048, 16384));
+}
+
 Ref<Firebird::IXpbBuilder> buildDpb(const QString& user, const QString& password, bool forCreate,
-                                    bool forcedWrites = true) {
+                                    bool forcedWrites = true, int buffers = 2048) {
     return call([&](auto* st) {
         Ref<Firebird::IXpbBuilder> dpb(fbUtil()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0));
         dpb->insertString(st, isc_dpb_user_name, core::encodeCp1254(user).constData());
         dpb->insertString(st, isc_dpb_password, core::encodeCp1254(password).constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         dpb->insertTag(st, isc_dpb_utf8_filename);
-        // Each attachment keeps its own page cache; the engine's default is small for a long list.
-        dpb->insertInt(st, isc_dpb_num_buffers, 2048);
+        dpb->insertInt(st, isc_dpb_num_buffers, buffers);
         if (forCreate) {
             dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
-            dpb->insertInt(st, isc_dpb_page_size, 8192);
+            dpb->insertInt(st, isc_dpb_page_size, kPageSize);
             dpb->insertInt(st, isc_dpb_force_write, forcedWrites ? 1 : 0);
         }
         return dpb;
@@ -77,7 +90,7 @@ void Database::setCredentials(const QString& user, const QString& password) {
 }
 
 std::vector<unsigned char> Database::dpb() const {
-    auto builder = buildDpb(user_, password_, false);
+    auto builder = buildDpb(user_, password_, false, true, pageBuffers(path_));
     return bufferOf(builder.get());
 }
 

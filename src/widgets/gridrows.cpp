@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "widgets/datasetmodel.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -117,7 +118,7 @@ void GridRows::sourceInserted(const QModelIndex&, int first, int last) {
     positions_.clear();
     for (auto& [column, texts] : folded_)
         for (int row = first; row <= last; ++row)
-            texts.insert(texts.begin() + row, foldCase(source_.text(row, column)));
+            texts.rows.insert(texts.rows.begin() + row, texts.numberOf(foldCase(source_.text(row, column))));
     for (int row = first; row <= last; ++row) {
         sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(placeOf(sorted_, row)), row);
         if (!passes(row))
@@ -134,7 +135,7 @@ void GridRows::sourceInserted(const QModelIndex&, int first, int last) {
 void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
     const int count = last - first + 1;
     for (auto& [column, texts] : folded_)
-        texts.erase(texts.begin() + first, texts.begin() + last + 1);
+        texts.rows.erase(texts.rows.begin() + first, texts.rows.begin() + last + 1);
     std::erase_if(sorted_, [&](int r) { return r >= first && r <= last; });
     for (int& r : sorted_)
         if (r > last)
@@ -158,7 +159,7 @@ void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
 void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (auto& [column, texts] : folded_)
-            texts[static_cast<size_t>(row)] = foldCase(source_.text(row, column));
+            texts.rows[static_cast<size_t>(row)] = texts.numberOf(foldCase(source_.text(row, column)));
         replace(row);
         if (const int shown = rowOf(row); shown >= 0)
             emit dataChanged(index(shown, topLeft.column()), index(shown, bottomRight.column()));
@@ -233,7 +234,7 @@ void GridRows::setFilter(int column, const QString& text) {
                     typed = source_.format(column, *date);
             }
         }
-        filters_.insert_or_assign(column, Condition{text, CellFilter(typed)});
+        filters_.insert_or_assign(column, Condition{text, CellFilter(typed), {}});
     }
     refilter();
     endResetModel();
@@ -262,62 +263,122 @@ void GridRows::setSort(std::vector<SortKey> keys) {
     endResetModel();
 }
 
-const std::vector<QString>& GridRows::folded(int column) {
+int GridRows::Folded::numberOf(const QString& text) {
+    const auto it = numbers.constFind(text);
+    if (it != numbers.constEnd())
+        return *it;
+    const int number = static_cast<int>(texts.size());
+    numbers.insert(text, number);
+    texts.push_back(text);
+    return number;
+}
+
+const GridRows::Folded& GridRows::folded(int column) {
     auto it = folded_.find(column);
     if (it == folded_.end()) {
-        std::vector<QString> texts(static_cast<size_t>(source_.rowCount()));
-        for (size_t row = 0; row < texts.size(); ++row)
-            texts[row] = foldCase(source_.text(static_cast<int>(row), column));
+        Folded texts;
+        texts.rows.resize(static_cast<size_t>(source_.rowCount()));
+        for (size_t row = 0; row < texts.rows.size(); ++row)
+            texts.rows[row] = texts.numberOf(foldCase(source_.text(static_cast<int>(row), column)));
         it = folded_.emplace(column, std::move(texts)).first;
     }
     return it->second;
 }
 
 void GridRows::resort() {
-    sorted_.resize(static_cast<size_t>(source_.rowCount()));
-    std::iota(sorted_.begin(), sorted_.end(), 0);
-    // One array of keys per sort column: numbers (NaN for empty cells) or collation keys.
-    struct Keys {
-        bool descending;
-        bool numeric;
-        std::vector<double> numbers;
-        std::vector<std::u32string> texts;
-    };
-    std::vector<Keys> keys;
-    for (const SortKey& k : sort_) {
-        const bool numeric = source_.isNumeric(k.column) || source_.isDateLike(k.column);
-        Keys& ks = keys.emplace_back(Keys{k.descending, numeric, {}, {}});
-        const int rows = source_.rowCount();
-        if (numeric)
-            ks.numbers.reserve(static_cast<size_t>(rows));
-        else
-            ks.texts.reserve(static_cast<size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            if (numeric)
-                ks.numbers.push_back(sortNumber(source_.value(row, k.column)));
-            else
-                ks.texts.push_back(collationKey(source_.text(row, k.column)));
-        }
+    // One stable counting sort a key, the last key first, over ranks that
+    // order the rows by that key: linear in the rows, whatever the sort.
+    std::vector<int> order(static_cast<size_t>(source_.rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> next(order.size());
+    for (auto k = sort_.rbegin(); k != sort_.rend(); ++k) {
+        const bool numeric = source_.isNumeric(k->column) || source_.isDateLike(k->column);
+        std::vector<int> ranks = numeric ? numberRanks(k->column) : textRanks(k->column);
+        const int top = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
+        if (k->descending)
+            for (int& r : ranks)
+                r = top - r;
+        std::vector<size_t> starts(static_cast<size_t>(top) + 2, 0);
+        for (const int r : ranks)
+            ++starts[static_cast<size_t>(r) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const int row : order)
+            next[starts[static_cast<size_t>(ranks[static_cast<size_t>(row)])]++] = row;
+        order.swap(next);
     }
-    // Stable, so equal keys keep the database's order.
-    std::stable_sort(sorted_.begin(), sorted_.end(), [&](int a, int b) {
-        for (const Keys& ks : keys) {
-            const int c =
-                ks.numeric
-                    ? compareNumbers(ks.numbers[static_cast<size_t>(a)], ks.numbers[static_cast<size_t>(b)])
-                    : ks.texts[static_cast<size_t>(a)].compare(ks.texts[static_cast<size_t>(b)]);
-            if (c != 0)
-                return ks.descending ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    sorted_ = std::move(order);
     refilter();
 }
 
-bool GridRows::passes(int sourceRow) const {
-    for (const auto& [column, condition] : filters_)
-        if (!condition.filter.matches(folded_.at(column)[static_cast<size_t>(sourceRow)]))
+std::vector<int> GridRows::numberRanks(int column) const {
+    // Empty cells rank first; equal numbers share a rank.
+    std::vector<std::pair<double, int>> cells;
+    const int rows = source_.rowCount();
+    cells.reserve(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        if (const double x = sortNumber(source_.value(row, column)); !std::isnan(x))
+            cells.emplace_back(x, row);
+    std::sort(cells.begin(), cells.end());
+    std::vector<int> ranks(static_cast<size_t>(rows), 0);
+    int rank = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i == 0 || cells[i].first != cells[i - 1].first)
+            ++rank;
+        ranks[static_cast<size_t>(cells[i].second)] = rank;
+    }
+    return ranks;
+}
+
+std::vector<int> GridRows::textRanks(int column) const {
+    // Each distinct text is keyed and sorted once: names, towns and clerks repeat.
+    QHash<QString, int> ids;
+    std::vector<QString> texts;
+    std::vector<int> rowIds(static_cast<size_t>(source_.rowCount()));
+    for (size_t row = 0; row < rowIds.size(); ++row) {
+        QString text = source_.text(static_cast<int>(row), column);
+        const auto it = ids.constFind(text);
+        if (it != ids.constEnd()) {
+            rowIds[row] = *it;
+            continue;
+        }
+        rowIds[row] = static_cast<int>(texts.size());
+        ids.insert(text, rowIds[row]);
+        texts.push_back(std::move(text));
+    }
+    std::vector<std::u32string> keys;
+    keys.reserve(texts.size());
+    for (const QString& text : texts)
+        keys.push_back(collationKey(text));
+    std::vector<int> byKey(keys.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)]; });
+    // Texts that differ only in case share a key and so a rank.
+    std::vector<int> rankOf(keys.size());
+    int rank = 0;
+    for (size_t i = 0; i < byKey.size(); ++i) {
+        if (i > 0 && keys[static_cast<size_t>(byKey[i])] != keys[static_cast<size_t>(byKey[i - 1])])
+            ++rank;
+        rankOf[static_cast<size_t>(byKey[i])] = rank;
+    }
+    for (int& id : rowIds)
+        id = rankOf[static_cast<size_t>(id)];
+    return rowIds;
+}
+
+// Which of the column's distinct texts pass, for texts first seen since last asked too.
+void GridRows::match(Condition& condition, const Folded& texts) {
+    for (size_t i = condition.matching.size(); i < texts.texts.size(); ++i)
+        condition.matching.push_back(condition.filter.matches(texts.texts[i]) ? 1 : 0);
+}
+
+bool GridRows::passes(int sourceRow) {
+    for (auto& [column, condition] : filters_) {
+        const Folded& texts = folded_.at(column);
+        match(condition, texts);
+        if (!condition.matching[static_cast<size_t>(texts.rows[static_cast<size_t>(sourceRow)])])
             return false;
+    }
     return true;
 }
 
@@ -327,12 +388,22 @@ void GridRows::refilter() {
         rows_ = sorted_;
         return;
     }
-    for (const auto& [column, condition] : filters_)
-        folded(column);
+    // Each filtered column: its rows' text numbers and which of its texts pass.
+    std::vector<std::pair<const std::vector<int>*, const std::vector<char>*>> tests;
+    for (auto& [column, condition] : filters_) {
+        const Folded& texts = folded(column);
+        condition.matching.clear(); // the texts may have been numbered afresh
+        match(condition, texts);
+        tests.emplace_back(&texts.rows, &condition.matching);
+    }
     rows_.clear();
-    for (const int row : sorted_)
-        if (passes(row))
+    for (const int row : sorted_) {
+        const auto pass = [row](const auto& test) {
+            return (*test.second)[static_cast<size_t>((*test.first)[static_cast<size_t>(row)])] != 0;
+        };
+        if (std::all_of(tests.begin(), tests.end(), pass))
             rows_.push_back(row);
+    }
 }
 
 QModelIndex GridRows::toSource(const QModelIndex& index) const {

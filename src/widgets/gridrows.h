@@ -3,6 +3,7 @@
 #include "widgets/cellfilter.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <map>
 #include <vector>
 
@@ -12,8 +13,9 @@ class DataSetModel;
 
 // The rows a grid view shows: the data set's rows sorted by the view's sort
 // columns and narrowed by its filter row, as a list of source row numbers.
-// Folded cell texts of filtered columns are kept, so that a change of the
-// filter over many rows is one pass of comparisons.
+// Folded cell texts of filtered columns are kept once for each distinct
+// text, so that a change of the filter compares each text once and then
+// passes over the rows.
 class GridRows : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -54,6 +56,14 @@ private:
     struct Condition {
         QString typed;
         CellFilter filter;
+        std::vector<char> matching; // for each distinct folded text of the column
+    };
+    // A column's folded cell texts: each distinct one once, and a row's by its number.
+    struct Folded {
+        std::vector<QString> texts;
+        QHash<QString, int> numbers;
+        std::vector<int> rows;
+        int numberOf(const QString& text);
     };
 
     void sourceReset();
@@ -66,15 +76,19 @@ private:
     // As the sort orders two source rows: equal keys in the data set's order.
     bool sortsBefore(int a, int b) const;
     void resort();
+    // Each row's place among the column's distinct values, from 0.
+    std::vector<int> numberRanks(int column) const;
+    std::vector<int> textRanks(int column) const;
     void refilter();
-    bool passes(int sourceRow) const;
-    const std::vector<QString>& folded(int column);
+    static void match(Condition& condition, const Folded& texts);
+    bool passes(int sourceRow);
+    const Folded& folded(int column);
     QModelIndex toSource(const QModelIndex& index) const;
 
     DataSetModel& source_;
     std::vector<SortKey> sort_;
     std::map<int, Condition> filters_;
-    std::map<int, std::vector<QString>> folded_;
+    std::map<int, Folded> folded_;
     std::vector<int> sorted_; // every source row, in sort order
     std::vector<int> rows_;   // the shown ones
     mutable std::vector<int> positions_;

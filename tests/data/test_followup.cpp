@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "core/decimal.h"
+#include "data/demo.h"
 #include "data/schema.h"
 #include "db/error.h"
 #include "db/query.h"
@@ -360,4 +361,31 @@ TEST_F(FollowUpTest, TwoTransactionsNotingOneReceivableBothCommit) {
                       .toInt(),
                   2);
     }
+}
+
+// The list joins the summary to every receivable: the join may cost only the
+// summary's own look-up, not look-ups of the reading transaction's changes.
+TEST_F(FollowUpTest, TheListJoinsTheSummaryWithOneLookUpAReceivable) {
+    const int receivables = 400;
+    data::fillDemo(company.Database.databaseName(), kAdmin, receivables, on(5));
+    const auto fetches = [&](const QString& select) {
+        const QString attachment = QStringLiteral(
+            "SELECT S.MON$PAGE_FETCHES FROM MON$IO_STATS S JOIN MON$ATTACHMENTS A"
+            " ON A.MON$STAT_ID = S.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        const qlonglong before = scalar(attachment).toLongLong();
+        {
+            db::Transaction tra(company.Database);
+            db::DataSet ds(tra);
+            ds.setSelectSql({select + QStringLiteral("WHERE 1=1  order by vade")});
+            ds.open();
+            ds.fetchAll();
+            EXPECT_EQ(ds.recordCount(), receivables);
+        }
+        return static_cast<double>(scalar(attachment).toLongLong() - before);
+    };
+    const double plain = fetches(QStringLiteral("SELECT BELVOR.* from BELVOR "));
+    const double joined = fetches(QStringLiteral("SELECT BELVOR.*,SP_SORGU.OP_TARIH ") + kJoin);
+    // The summary's look-up by key and its row take three pages at this size;
+    // each look-up in the transaction's changes would add one or two.
+    EXPECT_LE((joined - plain) / receivables, 3.5) << joined << " / " << plain;
 }

@@ -132,6 +132,31 @@ TEST_F(GridTest, CaptionClickSortsTheLoadedRowsTurkishWay) {
     EXPECT_EQ(header.sortIndicatorSection(), sortedBy);
 }
 
+// Several sort columns: the first decides, the next only among its equals;
+// towns in the Turkish alphabet without regard to case (I is ı, İ is i).
+TEST_F(GridTest, SeveralSortColumnsEachAmongTheEqualsOfThoseBefore) {
+    using widgets::SortOrder;
+    struct Case {
+        std::vector<std::pair<const char*, SortOrder>> keys;
+        QStringList kodu;
+    };
+    const Case cases[] = {
+        {{{"SEHIR", SortOrder::Ascending}}, names({"M5", "M2", "M4", "M1", "M3"})},
+        {{{"SEHIR", SortOrder::Descending}}, names({"M3", "M1", "M4", "M2", "M5"})},
+        {{{"GRUP", SortOrder::Ascending}, {"TUTAR", SortOrder::Descending}},
+         names({"M1", "M3", "M5", "M2", "M4"})},
+        {{{"GRUP", SortOrder::Descending}, {"SEHIR", SortOrder::Ascending}},
+         names({"M2", "M4", "M5", "M1", "M3"})},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, SortOrder>> keys;
+        for (const auto& [name, order] : c.keys)
+            keys.emplace_back(column(name), order);
+        view->setSorting(keys);
+        EXPECT_EQ(texts("KODU"), c.kodu) << c.keys.front().first << " " << c.keys.size();
+    }
+}
+
 TEST_F(GridTest, CurrentRowFollowsTheDataSetThroughSortingAndFiltering) {
     ASSERT_TRUE(list().moveTo(3)); // İnci Ltd
     EXPECT_EQ(view->currentRow(), 3);
