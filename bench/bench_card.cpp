@@ -2,7 +2,8 @@
 // "Düzenle" from the command to the card shown, on a company of 100,000
 // receivables against one of 1,000, and a note's "Tamam" on a receivable just
 // added; "Kaydet" with one new note and one new promise until the default list
-// is back, against a press of the list button.
+// is back, at 100,000 and at a million receivables, against a press of the
+// list button.
 #include "companies.h"
 #include "measure.h"
 
@@ -115,6 +116,11 @@ struct CardTimes {
     Timing add, open, noteOnNew;
 };
 
+struct SaveTimes {
+    int listed = 0;
+    Timing save, again, press;
+};
+
 // The card on one company: the list holds a single receivable for "Düzenle".
 CardTimes cardTimes(const QString& company, const QString& appDir, forms::DataModules& modules) {
     modules.company = std::make_unique<data::TFrm_DataModule>();
@@ -143,6 +149,40 @@ CardTimes cardTimes(const QString& company, const QString& appDir, forms::DataMo
     return times;
 }
 
+// "Kaydet" against the list button on one company, the default list shown.
+SaveTimes saveAndList(const QString& company, const QString& appDir, forms::DataModules& modules) {
+    modules.company = std::make_unique<data::TFrm_DataModule>();
+    data::TFrm_DataModule& dm = *modules.company;
+    connectAsAdmin(dm.Database, company);
+    SaveTimes t;
+    {
+        forms::ListPage page(appDir, modules);
+        page.resize(1600, 900);
+        page.show();
+        t.listed = page.listView().rowCount();
+        t.save = inCard(
+            kRuns, [&] { forms::openReceivable(appDir, modules); }, [&] { writeNoteAndPromise(modules); },
+            [&] {
+                click("bt_kaydet");
+                page.listView().repaint();
+            });
+        // The list button on the unchanged panel, which reads what changed, and
+        // reading every row, the list closed first.
+        t.again = timeRuns(kRuns, [&] {
+            page.cxButton1Click();
+            page.listView().repaint();
+        });
+        t.press = timeRuns(kRuns, [&] {
+            dm.Tbl_Cari_Liste.close();
+            page.cxButton1Click();
+            page.listView().repaint();
+        });
+        page.close();
+    }
+    dm.Database.disconnect();
+    return t;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -166,34 +206,12 @@ int main(int argc, char** argv) {
     const CardTimes big = cardTimes(companies.big, appDir.path(), modules);
     const CardTimes small = cardTimes(companies.small, appDir.path(), modules);
 
-    // "Kaydet" against the list button, the default list shown.
-    modules.company = std::make_unique<data::TFrm_DataModule>();
-    data::TFrm_DataModule& dm = *modules.company;
-    connectAsAdmin(dm.Database, companies.big);
-    forms::ListPage page(appDir.path(), modules);
-    page.resize(1600, 900);
-    page.show();
-    const int listed = page.listView().rowCount();
-    const Timing save = inCard(
-        kRuns, [&] { forms::openReceivable(appDir.path(), modules); }, [&] { writeNoteAndPromise(modules); },
-        [&] {
-            click("bt_kaydet");
-            page.listView().repaint();
-        });
-    // The list button on the unchanged panel, which reads what changed, and
-    // reading every row, the list closed first.
-    const Timing again = timeRuns(kRuns, [&] {
-        page.cxButton1Click();
-        page.listView().repaint();
-    });
-    const Timing press = timeRuns(kRuns, [&] {
-        dm.Tbl_Cari_Liste.close();
-        page.cxButton1Click();
-        page.listView().repaint();
-    });
+    const SaveTimes hundred = saveAndList(companies.big, appDir.path(), modules);
+    const SaveTimes million = saveAndList(millionCompany(companies.folder), appDir.path(), modules);
 
-    std::printf("\n%d ve %d alacaklı iki şirket; varsayılan liste %d satır. Medyanlar, %d ölçüm.\n\n", kBig,
-                kSmall, listed, kRuns);
+    std::printf("\n%d ve %d alacaklı iki şirket; varsayılan liste %d satır (1.000.000 alacakta %d)."
+                " Medyanlar, %d ölçüm.\n\n",
+                kBig, kSmall, hundred.listed, million.listed, kRuns);
     line(QStringLiteral("ölçüm"), QStringLiteral("işlemci (duvar)"), QStringLiteral("hedef"));
     const auto pair = [](const QString& what, const Timing& b, const Timing& s, double goal) {
         line(what + QStringLiteral(", 100.000 alacak"), ms(b), QString());
@@ -207,14 +225,15 @@ int main(int argc, char** argv) {
     // The card's full refresh finds the new row by its key, not by reading every receivable before it.
     pair(QStringLiteral("yeni alacakta Görüşme Ekle ve Tamam"), big.noteOnNew, small.noteOnNew, 1.5);
     // "Kaydet" reads again only the receivables changed since the list last read.
-    line(QStringLiteral("Kaydet, bir not ve bir söz ile, liste geri gelene dek"), ms(save),
-         verdict(save.cpu <= 0.1, QStringLiteral("≤ 0,1 s")));
-    line(QStringLiteral("Kayıt Listele, panel değişmeden"), ms(again), QString());
-    line(QStringLiteral("Kayıt Listele, her satır okunarak"), ms(press), QString());
-    line(QStringLiteral("oran"), QString::number(save.cpu / press.cpu, 'f', 2), QString());
+    for (const auto& [size, t] :
+         {std::pair{QStringLiteral("100.000"), hundred}, {QStringLiteral("1.000.000"), million}}) {
+        line(QStringLiteral("Kaydet, bir not ve bir söz ile, liste geri gelene dek, %1 alacak").arg(size),
+             ms(t.save), verdict(t.save.cpu <= 0.1, QStringLiteral("≤ 0,1 s")));
+        line(QStringLiteral("Kayıt Listele, panel değişmeden"), ms(t.again), QString());
+        line(QStringLiteral("Kayıt Listele, her satır okunarak"), ms(t.press), QString());
+        line(QStringLiteral("oran"), QString::number(t.save.cpu / t.press.cpu, 'f', 2), QString());
+    }
     for (const platform::MessageBoxRequest& box : boxes.asked())
         std::printf("Beklenmeyen ileti: %s\n", qPrintable(box.text));
-    page.close();
-    dm.Database.disconnect();
     return boxes.asked().empty() ? 0 : 1;
 }

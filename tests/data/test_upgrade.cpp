@@ -109,7 +109,7 @@ TEST_F(UpgradeTest, ACompanyOfVersionFourGainsTheChangeStamps) {
     ASSERT_EQ(data::schemaVersion(database), 4);
 
     signIn(database);
-    EXPECT_EQ(data::schemaVersion(database), 5);
+    EXPECT_EQ(data::schemaVersion(database), data::latestVersion(data::companySteps()));
     EXPECT_TRUE(hasIndex(database, "BELVOR_DEGISIM", "DEGISIM"));
     EXPECT_TRUE(hasIndex(database, "SORGU_OZET_DEGISIM", "OZ_DEGISIM", "SORGU_OZET"));
     EXPECT_TRUE(hasIndex(database, "BELVOR_SILINEN_DEGISIM", "DEGISIM", "BELVOR_SILINEN"));
