@@ -42,17 +42,25 @@ struct Sum {
     std::optional<core::Decimal> exact;
 };
 
+// Exact while every value is a decimal and the sum fits; only then is a
+// value converted to a double, which costs more than adding it exactly.
 Sum sumOf(const DataSetModel& model, const GridRows& rows, int column) {
-    Sum total{0, core::Decimal()};
+    std::optional<core::Decimal> exact = core::Decimal();
     for (const int row : rows.shownRows()) {
         const QVariant value = model.value(row, column);
-        total.value += value.toDouble();
-        if (const auto decimal = core::decimalIn(value); total.exact && decimal)
-            total.exact = sum(*total.exact, *decimal);
-        else if (!value.isNull())
-            total.exact.reset();
+        if (value.isNull())
+            continue;
+        const auto decimal = core::decimalIn(value);
+        exact = decimal ? sum(*exact, *decimal) : std::nullopt;
+        if (!exact)
+            break;
     }
-    return total;
+    if (exact)
+        return {exact->toDouble(), exact};
+    double total = 0;
+    for (const int row : rows.shownRows())
+        total += model.value(row, column).toDouble();
+    return {total, std::nullopt};
 }
 
 } // namespace
