@@ -19,16 +19,23 @@ const QStringList kHatirlatmaColumns = {QStringLiteral("ID"),
 // reading the whole list does.
 constexpr int kMostChangedRows = 2000;
 
+// The first column of the first row a select gives; null when it gives none.
+QVariant firstValue(db::Transaction& tra, const QString& sql) {
+    db::DataSet ds(tra);
+    ds.setSelectSql({sql});
+    ds.open();
+    const QVariant value = ds.isEmpty() ? QVariant() : ds.valueAt(0, 0);
+    ds.close();
+    return value;
+}
+
 // No transaction below this one is still running, so none can still commit
 // a lower change stamp. Read in a transaction of its own: the engine's
 // monitoring figures stay as first read for as long as a transaction runs.
 qint64 oldestRunning(db::Database& database) {
     db::Transaction tra(database);
-    db::DataSet ds(tra);
-    ds.setSelectSql({QStringLiteral("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE")});
-    ds.open();
-    const qint64 mark = ds.valueAt(0, 0).toLongLong();
-    ds.close();
+    const qint64 mark =
+        firstValue(tra, QStringLiteral("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE")).toLongLong();
     tra.commit();
     return mark;
 }
@@ -73,18 +80,14 @@ void setUpDetail(db::DataSet& ds, const QString& table, const QString& order, co
 
 void pruneDeletionRecord(db::Database& database, int keep) {
     db::Transaction tra(database);
-    db::DataSet oldest(tra);
-    oldest.setSelectSql(
-        {QStringLiteral("SELECT FIRST 1 SKIP %1 DEGISIM FROM BELVOR_SILINEN ORDER BY DEGISIM DESC")
-             .arg(keep)});
-    oldest.open();
-    if (oldest.isEmpty()) {
-        oldest.close();
+    const QVariant oldest = firstValue(
+        tra,
+        QStringLiteral("SELECT FIRST 1 SKIP %1 DEGISIM FROM BELVOR_SILINEN ORDER BY DEGISIM DESC").arg(keep));
+    if (oldest.isNull()) {
         tra.commit();
         return;
     }
-    const qint64 upTo = oldest.valueAt(0, 0).toLongLong();
-    oldest.close();
+    const qint64 upTo = oldest.toLongLong();
     // The bound is raised before anything goes, and outside the transaction,
     // so that no list can miss a deletion it still needed.
     db::Query raise(tra);
@@ -233,12 +236,9 @@ void TFrm_DataModule::refreshList() {
 }
 
 std::optional<std::vector<int>> TFrm_DataModule::listChanges(qint64 since) {
-    db::DataSet pruned(Tr_Edit);
-    pruned.setSelectSql({QStringLiteral("SELECT GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0) FROM RDB$DATABASE")});
-    pruned.open();
-    if (pruned.valueAt(0, 0).toLongLong() >= since)
+    if (firstValue(Tr_Edit, QStringLiteral("SELECT GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0) FROM RDB$DATABASE"))
+            .toLongLong() >= since)
         return std::nullopt;
-    pruned.close();
 
     db::DataSet keys(Tr_Edit);
     keys.setSelectSql({QStringLiteral("SELECT FIRST %1 ID FROM (SELECT ID FROM BELVOR WHERE DEGISIM >= :M"
