@@ -219,11 +219,11 @@ void TFrm_DataModule::refreshList() {
         return;
     }
     // The list's transaction ends first: running, it would hold the mark back.
-    Tr_Edit.commitKeepingRows();
+    Tr_Edit.commitKeepingRows(db::Transaction::IfOnlyRead::End);
     const qint64 mark = oldestRunning(Database);
     const std::optional<std::vector<int>> changed = listChanges(*listMark_);
     if (!changed) {
-        Tr_Edit.commitKeepingRows();
+        Tr_Edit.commitKeepingRows(db::Transaction::IfOnlyRead::End);
         readWholeList();
         return;
     }

@@ -6,6 +6,8 @@
 #include "db/error.h"
 #include "db/fb.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <algorithm>
 #include <exception>
 
@@ -18,6 +20,8 @@ const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_nowait, i
 
 Transaction::Transaction(Database& db) : db_(db), unwinding_(std::uncaught_exceptions()) {
     db_.transactions_.push_back(this);
+    idleEnd_.setSingleShot(true);
+    QObject::connect(&idleEnd_, &QTimer::timeout, [this] { endKept(); });
 }
 
 Transaction::~Transaction() {
@@ -41,6 +45,7 @@ void Transaction::start() {
     Firebird::IAttachment* att = db_.handle();
     handle_ = Ref<Firebird::ITransaction>(
         call([&](auto* st) { return att->startTransaction(st, sizeof kTpb, kTpb); }));
+    age_.start();
 }
 
 Firebird::ITransaction* Transaction::handle() {
@@ -58,13 +63,18 @@ void Transaction::closeDataSets(bool keepEdits) {
             ds->discard();
 }
 
+void Transaction::ended() {
+    handle_.release();
+    worked_ = false;
+    idleEnd_.stop();
+}
+
 void Transaction::commit() {
     if (!active())
         return;
     closeDataSets(true);
     call([&](auto* st) { handle_->commit(st); });
-    handle_.release();
-    worked_ = false;
+    ended();
 }
 
 void Transaction::rollback() {
@@ -72,8 +82,7 @@ void Transaction::rollback() {
         return;
     closeDataSets(false);
     call([&](auto* st) { handle_->rollback(st); });
-    handle_.release();
-    worked_ = false;
+    ended();
 }
 
 void Transaction::executeImmediate(const QString& sql) {
@@ -92,7 +101,7 @@ void Transaction::commitRetaining() {
     worked_ = false;
 }
 
-void Transaction::commitKeepingRows() {
+void Transaction::commitKeepingRows(IfOnlyRead ifOnlyRead) {
     if (!active())
         return;
     bool reading = false;
@@ -101,13 +110,14 @@ void Transaction::commitKeepingRows() {
             ds->postIfEditing();
             reading = reading || !ds->allFetched();
         }
+    if (ifOnlyRead == IfOnlyRead::KeepWhileYoung && keptWhileYoung())
+        return;
     if (reading) {
         commitRetaining();
         return;
     }
     call([&](auto* st) { handle_->commit(st); });
-    handle_.release();
-    worked_ = false;
+    ended();
 }
 
 void Transaction::endIfIdle() {
@@ -116,7 +126,28 @@ void Transaction::endIfIdle() {
     for (DataSet* ds : db_.dataSets_)
         if (&ds->transaction() == this && ds->isOpen())
             return;
-    commit();
+    if (!keptWhileYoung())
+        commit();
+}
+
+// A kept transaction ends as it would have, unless typing into one of its
+// data sets began meanwhile: that edit is the clerk's to post or cancel.
+void Transaction::endKept() {
+    if (!active() || worked_)
+        return;
+    for (DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this && ds->isEditing())
+            return;
+    commitKeepingRows();
+}
+
+bool Transaction::keptWhileYoung() {
+    const auto left = kIdleLife - std::chrono::milliseconds(age_.elapsed());
+    if (worked_ || left <= std::chrono::milliseconds::zero())
+        return false;
+    if (QAbstractEventDispatcher::instance())
+        idleEnd_.start(left);
+    return true;
 }
 
 void Transaction::rollbackRetaining() {

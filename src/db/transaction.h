@@ -2,8 +2,11 @@
 
 #include "db/ref.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <vector>
 
 namespace db {
@@ -33,7 +36,11 @@ public:
     // the data sets on it keep their rows. While an open data set still reads
     // from its cursor the commit is retaining, which keeps that cursor. A
     // commit that fails leaves the work and the data sets as they were.
-    void commitKeepingRows();
+    // A transaction that only read is kept through its first second (see
+    // endIfIdle) unless told to end: a reader that must not see itself
+    // among the running transactions ends it.
+    enum class IfOnlyRead { KeepWhileYoung, End };
+    void commitKeepingRows(IfOnlyRead ifOnlyRead = IfOnlyRead::KeepWhileYoung);
     void rollbackRetaining();
 
     // Runs a statement text as it stands, without parameters (a definition
@@ -48,17 +55,31 @@ public:
     // Commits a transaction that only read, once no data set on it is open:
     // nothing can be lost, and a transaction left running holds back the
     // collection of old record versions for as long as it runs.
+    // One younger than kIdleLife is kept until then: a clerk's next step
+    // mostly reads again at once, and a transaction ended and started for
+    // each step costs every clerk on the server. A timer ends it, keeping
+    // rows, when the second is up and it still only read (in a thread with
+    // an event loop; elsewhere its next end past the second does).
     void endIfIdle();
+
+    static constexpr std::chrono::milliseconds kIdleLife{1000};
 
 private:
     // A hard end of the transaction invalidates the cursors of its data sets;
     // a commit writes their pending edits first, a rollback drops them.
     void closeDataSets(bool keepEdits);
+    // Forgets the handle of a transaction that has just ended.
+    void ended();
+    // Keeps a transaction that only read while it is young; true when kept.
+    bool keptWhileYoung();
+    void endKept();
 
     Database& db_;
     Ref<Firebird::ITransaction> handle_;
     const int unwinding_;
     bool worked_ = false;
+    QElapsedTimer age_;
+    QTimer idleEnd_;
 };
 
 } // namespace db

@@ -7,6 +7,8 @@
 #include "db/error.h"
 #include "db/statement.h"
 
+#include <QTest>
+
 #include <functional>
 
 namespace {
@@ -153,8 +155,16 @@ TEST_P(ClerksTest, ACommitThatMeetsAnotherClerksCommitIsTriedAgain) {
 }
 
 // Saving ends the card's transaction for good; the card keeps showing its rows.
-// Once it is closed after only reading, nothing keeps a transaction running.
+// One that only read is kept through its first second, then ends by itself,
+// keeping rows, unless typing into them began; unsaved work never ends that way.
 TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
+    int argc = 1;
+    char name[] = "test_data";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication eventLoop(argc, argv);
+    const auto endsByItself = [](db::Transaction& t) {
+        return QTest::qWaitFor([&] { return !t.active(); }, 5000);
+    };
     const int id = addReceivable();
     openCard(company, id);
     note(company, at(5, 10), QStringLiteral("Meşgul"));
@@ -165,21 +175,31 @@ TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
     EXPECT_EQ(company.Tbl_Hatirlatma.recordCount(), 1);
     setField(company.Tbl_Cari_Kart, "SEHIR", QStringLiteral("Van"));
     company.undoCardWork();
-    EXPECT_FALSE(company.pFIBTransaction1.active());
+    EXPECT_TRUE(endsByItself(company.pFIBTransaction1));
     EXPECT_EQ(company.Tbl_Cari_Kart.value(QStringLiteral("SEHIR")), QStringLiteral("Bursa"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT SEHIR FROM BELVOR WHERE ID = %1").arg(id)),
               QStringLiteral("Bursa"));
-    // Reading again starts a transaction; the card's closing ends it when it only read.
     company.Tbl_Cari_Kart.fullRefresh();
-    EXPECT_TRUE(company.pFIBTransaction1.active());
     company.Tbl_Cari_Kart.close();
-    EXPECT_FALSE(company.pFIBTransaction1.active());
-    // Work not yet saved is never ended that way.
+    EXPECT_TRUE(company.pFIBTransaction1.active()) << "kept through its first second";
+    EXPECT_TRUE(endsByItself(company.pFIBTransaction1));
+
+    openCard(other, id);
+    other.pFIBTransaction1.commitKeepingRows();
+    other.Tbl_Cari_Kart.setValue(QStringLiteral("SEHIR"), QStringLiteral("Van"));
     openCard(company, id);
     note(company, at(6, 10), QStringLiteral("Meşgul"));
     company.Tbl_Cari_Kart.close();
-    EXPECT_TRUE(company.pFIBTransaction1.active());
+    QTest::qWait(static_cast<int>(db::Transaction::kIdleLife.count() * 3 / 2));
+    EXPECT_TRUE(company.pFIBTransaction1.active()) << "a note not yet saved";
+    EXPECT_TRUE(other.pFIBTransaction1.active()) << "a change being typed";
+    EXPECT_EQ(other.Tbl_Cari_Kart.state(), State::Edit);
+    EXPECT_EQ(other.Tbl_Cari_Kart.value(QStringLiteral("SEHIR")), QStringLiteral("Van"));
     company.undoCardWork();
+    other.Tbl_Cari_Kart.post();
+    other.saveCardWork();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SEHIR FROM BELVOR WHERE ID = %1").arg(id)),
+              QStringLiteral("Van"));
 }
 
 // A group typed in the list is committed when its row is left: another clerk
