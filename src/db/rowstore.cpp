@@ -1,5 +1,6 @@
 #include "db/rowstore.h"
 
+#include "core/countingsort.h"
 #include "core/cp1254.h"
 #include "core/decimal.h"
 #include "db/error.h"
@@ -7,8 +8,11 @@
 #include "db/fbtime.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <numeric>
+#include <optional>
 
 namespace db {
 
@@ -233,6 +237,39 @@ void RowStore::insert(size_t at, const Encoded& row) {
 
 void RowStore::replace(size_t at, const Encoded& row) {
     rows_[at] = store(row);
+}
+
+void RowStore::sortByDate(int column) {
+    if (columns_[static_cast<size_t>(column)].kind != Kind::Date)
+        throw Error(
+            QStringLiteral("'%1' alanı tarih değil.").arg(columns_[static_cast<size_t>(column)].name));
+    const auto day = [&](size_t row) -> std::optional<qint64> {
+        const char* p = cellStart(rows_[row], column);
+        return p[0] ? std::optional<qint64>(get<ISC_DATE>(p + 1)) : std::nullopt;
+    };
+    std::optional<qint64> first;
+    for (size_t row = 0; row < rows_.size(); ++row)
+        if (const auto d = day(row))
+            first = first ? std::min(*first, *d) : *d;
+    // Days from the first date, one past it so that empty is 0, sorted by
+    // their low sixteen bits and then by the rest.
+    std::vector<int> low(rows_.size()), high(rows_.size());
+    int top = 0;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const auto d = day(row);
+        const qint64 key = d ? *d - *first + 1 : 0;
+        low[row] = static_cast<int>(key & 0xFFFF);
+        high[row] = static_cast<int>(key >> 16);
+        top = std::max(top, high[row]);
+    }
+    std::vector<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    core::stableSortByRank(order, low, 0xFFFF);
+    core::stableSortByRank(order, high, top);
+    std::vector<const char*> sorted(rows_.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = rows_[static_cast<size_t>(order[i])];
+    rows_.swap(sorted);
 }
 
 void RowStore::erase(size_t at) {

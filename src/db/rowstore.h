@@ -48,6 +48,9 @@ public:
     void insert(size_t at, const Encoded& row);
     void replace(size_t at, const Encoded& row);
     void erase(size_t at);
+    // Puts the rows in ascending order of a date column, empty dates first and
+    // rows of one date in the order they stand, in time linear in the rows.
+    void sortByDate(int column);
 
     QVariant value(size_t row, int column) const;
     bool isNull(size_t row, int column) const;
