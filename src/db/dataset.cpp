@@ -136,12 +136,13 @@ void DataSet::readFirst(Ref<Firebird::IResultSet>& cursor, RowStore& rows) {
         fetchInto(cursor, rows);
         return;
     }
-    while (fetchInto(cursor, rows)) {
-    }
     const int order = rows.columnIndex(localOrder_);
     if (order < 0)
         throw Error(QStringLiteral("'%1' alanı bulunamadı.").arg(localOrder_));
-    rows.sortByDate(order);
+    while (fetchNext(cursor.get(), buffer_.data()))
+        rows.appendForDateOrder(rows.encodeMessage(buffer_.data(), select_->blobContext()), order);
+    closeCursor(cursor);
+    rows.orderByDate();
 }
 
 QStringList DataSet::parameterNames() {

@@ -1,6 +1,5 @@
 #include "db/rowstore.h"
 
-#include "core/countingsort.h"
 #include "core/cp1254.h"
 #include "core/decimal.h"
 #include "db/error.h"
@@ -11,8 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <numeric>
-#include <optional>
+#include <limits>
 
 namespace db {
 
@@ -21,6 +19,8 @@ namespace {
 // Blocks grow from small (a card holds one row) to large (a list of many thousands).
 constexpr size_t kFirstBlockSize = 16 << 10;
 constexpr size_t kLargestBlockSize = 1 << 20;
+constexpr size_t kFirstDateBlockSize = 4 << 10;
+constexpr size_t kLargestDateBlockSize = 64 << 10;
 
 template <class T> T get(const char* p) {
     T v;
@@ -97,8 +97,9 @@ void RowStore::reset(std::vector<ColumnInfo> columns) {
 
 void RowStore::clear() {
     rows_.clear();
+    dates_.clear();
     blocks_.clear();
-    blockUsed_ = blockSize_ = 0;
+    shelf_ = {};
 }
 
 int RowStore::columnIndex(const QString& name) const {
@@ -213,18 +214,47 @@ RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) co
     return out;
 }
 
-const char* RowStore::store(const Encoded& row) {
+const char* RowStore::store(const Encoded& row, Shelf& shelf, size_t first, size_t largest) {
     const size_t n = row.size();
-    if (blocks_.empty() || blockUsed_ + n > blockSize_) {
-        const size_t next = blocks_.empty() ? kFirstBlockSize : std::min(blockSize_ * 2, kLargestBlockSize);
-        blockSize_ = std::max(next, n);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_]));
-        blockUsed_ = 0;
+    if (!shelf.block || shelf.used + n > shelf.size) {
+        const size_t next = shelf.block ? std::min(shelf.size * 2, largest) : first;
+        shelf.size = std::max(next, n);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[shelf.size]));
+        shelf.block = blocks_.back().get();
+        shelf.used = 0;
     }
-    char* at = blocks_.back().get() + blockUsed_;
+    char* at = shelf.block + shelf.used;
     std::memcpy(at, row.data(), n);
-    blockUsed_ += n;
+    shelf.used += n;
     return at;
+}
+
+const char* RowStore::store(const Encoded& row) {
+    return store(row, shelf_, kFirstBlockSize, kLargestBlockSize);
+}
+
+void RowStore::appendForDateOrder(const Encoded& row, int column) {
+    if (columns_[static_cast<size_t>(column)].kind != Kind::Date)
+        throw Error(
+            QStringLiteral("'%1' alanı tarih değil.").arg(columns_[static_cast<size_t>(column)].name));
+    const char* cell = cellStart(row.data(), column);
+    const qint64 day = cell[0] ? get<ISC_DATE>(cell + 1) : std::numeric_limits<qint64>::min();
+    DateRows& rows = dates_[day];
+    // Small blocks a date: the last block of each is partly empty.
+    rows.rows.push_back(store(row, rows.shelf, kFirstDateBlockSize, kLargestDateBlockSize));
+}
+
+void RowStore::orderByDate() {
+    std::vector<qint64> days;
+    days.reserve(dates_.size());
+    for (const auto& [day, rows] : dates_)
+        days.push_back(day);
+    std::sort(days.begin(), days.end());
+    for (const qint64 day : days) {
+        const std::vector<const char*>& rows = dates_.at(day).rows;
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    }
+    dates_.clear();
 }
 
 void RowStore::append(const Encoded& row) {
@@ -237,39 +267,6 @@ void RowStore::insert(size_t at, const Encoded& row) {
 
 void RowStore::replace(size_t at, const Encoded& row) {
     rows_[at] = store(row);
-}
-
-void RowStore::sortByDate(int column) {
-    if (columns_[static_cast<size_t>(column)].kind != Kind::Date)
-        throw Error(
-            QStringLiteral("'%1' alanı tarih değil.").arg(columns_[static_cast<size_t>(column)].name));
-    const auto day = [&](size_t row) -> std::optional<qint64> {
-        const char* p = cellStart(rows_[row], column);
-        return p[0] ? std::optional<qint64>(get<ISC_DATE>(p + 1)) : std::nullopt;
-    };
-    std::optional<qint64> first;
-    for (size_t row = 0; row < rows_.size(); ++row)
-        if (const auto d = day(row))
-            first = first ? std::min(*first, *d) : *d;
-    // Days from the first date, one past it so that empty is 0, sorted by
-    // their low sixteen bits and then by the rest.
-    std::vector<int> low(rows_.size()), high(rows_.size());
-    int top = 0;
-    for (size_t row = 0; row < rows_.size(); ++row) {
-        const auto d = day(row);
-        const qint64 key = d ? *d - *first + 1 : 0;
-        low[row] = static_cast<int>(key & 0xFFFF);
-        high[row] = static_cast<int>(key >> 16);
-        top = std::max(top, high[row]);
-    }
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    core::stableSortByRank(order, low, 0xFFFF);
-    core::stableSortByRank(order, high, top);
-    std::vector<const char*> sorted(rows_.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        sorted[i] = rows_[static_cast<size_t>(order[i])];
-    rows_.swap(sorted);
 }
 
 void RowStore::erase(size_t at) {

@@ -1,6 +1,5 @@
 #include "widgets/gridrows.h"
 
-#include "core/countingsort.h"
 #include "core/formats.h"
 #include "widgets/datasetmodel.h"
 
@@ -291,6 +290,7 @@ void GridRows::resort() {
     // order the rows by that key: linear in the rows, whatever the sort.
     std::vector<int> order(static_cast<size_t>(source_.rowCount()));
     std::iota(order.begin(), order.end(), 0);
+    std::vector<int> next(order.size());
     for (auto k = sort_.rbegin(); k != sort_.rend(); ++k) {
         const bool numeric = source_.isNumeric(k->column) || source_.isDateLike(k->column);
         std::vector<int> ranks = numeric ? numberRanks(k->column) : textRanks(k->column);
@@ -298,7 +298,13 @@ void GridRows::resort() {
         if (k->descending)
             for (int& r : ranks)
                 r = top - r;
-        core::stableSortByRank(order, ranks, top);
+        std::vector<size_t> starts(static_cast<size_t>(top) + 2, 0);
+        for (const int r : ranks)
+            ++starts[static_cast<size_t>(r) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const int row : order)
+            next[starts[static_cast<size_t>(ranks[static_cast<size_t>(row)])]++] = row;
+        order.swap(next);
     }
     sorted_ = std::move(order);
     refilter();
