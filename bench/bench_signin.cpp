@@ -1,7 +1,8 @@
 // bench_signin [FOLDER]: the sign-in's "Tamam" on the company of 100,000
 // receivables until the main window shows the default list, against the list
-// button over the same list in that window.
+// button reading the same list whole in that window.
 #include "companies.h"
+#include "listbench.h"
 #include "measure.h"
 
 #include "core/settings.h"
@@ -66,8 +67,9 @@ int main(int argc, char** argv) {
             window->repaint();
         };
         forms::ListPage* page = nullptr;
+        // A press on the unchanged panel would read only what changed: the list is read whole.
         const auto list = [&] {
-            page->cxButton1Click();
+            readWholeList(*page, *modules.company);
             page->listView().repaint();
         };
         // The first run warms up.

@@ -123,6 +123,7 @@ TFrm_DataModule::TFrm_DataModule() {
     setUpReceivables(Tbl_Cari_Liste);
     // What is typed in the list is committed as soon as its row is left.
     Tbl_Cari_Liste.setAutoCommit(true);
+    Tbl_Cari_Liste.setLocalOrder(listOrderField());
     setUpDetail(Tbl_Hatirlatma, QStringLiteral("HATIRLATMA"), QStringLiteral("order by KAYIT_tarih desc"),
                 kHatirlatmaColumns, Tbl_Cari_Kart);
     setUpDetail(Tbl_Odeme, QStringLiteral("ODEME_SOZU"), QStringLiteral("order by odeme_tarihi desc"),

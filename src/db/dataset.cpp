@@ -109,7 +109,40 @@ Statement& DataSet::statement(std::unique_ptr<Statement>& slot, const QStringLis
 }
 
 void DataSet::prepare() {
-    statement(select_, selectLines_, "select");
+    statement(select_, ordersLocally() ? QStringList{selectWithoutOrder()} : selectLines_, "select");
+}
+
+namespace {
+
+QRegularExpression trailingOrder(const QString& field) {
+    return QRegularExpression(
+        QStringLiteral("\\s+ORDER\\s+BY\\s+%1\\s*$").arg(QRegularExpression::escape(field)),
+        QRegularExpression::CaseInsensitiveOption);
+}
+
+} // namespace
+
+bool DataSet::ordersLocally() const {
+    return !localOrder_.isEmpty() && trailingOrder(localOrder_).match(joined(selectLines_)).hasMatch();
+}
+
+QString DataSet::selectWithoutOrder() const {
+    const QString text = joined(selectLines_);
+    return text.left(trailingOrder(localOrder_).match(text).capturedStart());
+}
+
+void DataSet::readFirst(Ref<Firebird::IResultSet>& cursor, RowStore& rows) {
+    if (!ordersLocally()) {
+        fetchInto(cursor, rows);
+        return;
+    }
+    const int order = rows.columnIndex(localOrder_);
+    if (order < 0)
+        throw Error(QStringLiteral("'%1' alanı bulunamadı.").arg(localOrder_));
+    while (fetchNext(cursor.get(), buffer_.data()))
+        rows.appendForDateOrder(rows.encodeMessage(buffer_.data(), select_->blobContext()), order);
+    closeCursor(cursor);
+    rows.orderByDate();
 }
 
 QStringList DataSet::parameterNames() {
@@ -135,7 +168,7 @@ void DataSet::open() {
     autoCommitWork();
     openCursor();
     setState(State::Browse);
-    fetchOne();
+    readFirst(cursor_, rows_);
     current_ = rows_.size() > 0 ? 0 : -1;
     masterKey_ = master_ ? master_->keyValue() : QVariant();
     emit reset();
@@ -583,7 +616,7 @@ void DataSet::fullRefresh() {
         cursor = select_->open(bind(*select_, Purpose::Select));
         rows.reset(select_->outputColumns());
         placedKey_ = QVariant();
-        fetchInto(cursor, rows);
+        readFirst(cursor, rows);
         if (rows.size() > 0)
             row = remembered ? std::max(relocate(cursor, rows, *remembered, current_), 0) : 0;
     } catch (...) {

@@ -49,6 +49,12 @@ public:
     // rows and takes small edits, which then neither hold row locks nor keep
     // the transaction alive between them.
     void setAutoCommit(bool on) { autoCommit_ = on; }
+    // A select text ending in "ORDER BY" this date column alone runs without
+    // it and the rows, all read at once, are ordered here as the engine would:
+    // empty first, equal dates in the order of the table. The engine would walk
+    // the column's index to a data page a row, again and again once the table
+    // outgrows the page cache.
+    void setLocalOrder(const QString& dateField) { localOrder_ = dateField; }
     // Runs just before a changed row is written, after everything that is
     // checked beforehand: lets a test commit another clerk's work at that moment.
     void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
@@ -156,6 +162,11 @@ private:
     void openCursor();
     bool fetchOne() { return fetchInto(cursor_, rows_); }
     bool fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
+    bool ordersLocally() const;
+    // The select text as the engine runs it when the rows are ordered here.
+    QString selectWithoutOrder() const;
+    // The first row, or with the order kept here every row, ordered.
+    void readFirst(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
     int relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,
                  int rowBefore);
     bool ordered() const;
@@ -174,6 +185,7 @@ private:
     QString generator_;
     DataSet* master_ = nullptr;
     bool autoCommit_ = false;
+    QString localOrder_;
     std::function<void()> beforeWrite_;
     std::vector<DataSet*> details_;
     QVariant masterKey_;

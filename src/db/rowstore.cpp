@@ -7,8 +7,10 @@
 #include "db/fbtime.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace db {
 
@@ -17,6 +19,8 @@ namespace {
 // Blocks grow from small (a card holds one row) to large (a list of many thousands).
 constexpr size_t kFirstBlockSize = 16 << 10;
 constexpr size_t kLargestBlockSize = 1 << 20;
+constexpr size_t kFirstDateBlockSize = 4 << 10;
+constexpr size_t kLargestDateBlockSize = 64 << 10;
 
 template <class T> T get(const char* p) {
     T v;
@@ -93,8 +97,9 @@ void RowStore::reset(std::vector<ColumnInfo> columns) {
 
 void RowStore::clear() {
     rows_.clear();
+    dates_.clear();
     blocks_.clear();
-    blockUsed_ = blockSize_ = 0;
+    shelf_ = {};
 }
 
 int RowStore::columnIndex(const QString& name) const {
@@ -209,18 +214,47 @@ RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) co
     return out;
 }
 
-const char* RowStore::store(const Encoded& row) {
+const char* RowStore::store(const Encoded& row, Shelf& shelf, size_t first, size_t largest) {
     const size_t n = row.size();
-    if (blocks_.empty() || blockUsed_ + n > blockSize_) {
-        const size_t next = blocks_.empty() ? kFirstBlockSize : std::min(blockSize_ * 2, kLargestBlockSize);
-        blockSize_ = std::max(next, n);
-        blocks_.push_back(std::unique_ptr<char[]>(new char[blockSize_]));
-        blockUsed_ = 0;
+    if (!shelf.block || shelf.used + n > shelf.size) {
+        const size_t next = shelf.block ? std::min(shelf.size * 2, largest) : first;
+        shelf.size = std::max(next, n);
+        blocks_.push_back(std::unique_ptr<char[]>(new char[shelf.size]));
+        shelf.block = blocks_.back().get();
+        shelf.used = 0;
     }
-    char* at = blocks_.back().get() + blockUsed_;
+    char* at = shelf.block + shelf.used;
     std::memcpy(at, row.data(), n);
-    blockUsed_ += n;
+    shelf.used += n;
     return at;
+}
+
+const char* RowStore::store(const Encoded& row) {
+    return store(row, shelf_, kFirstBlockSize, kLargestBlockSize);
+}
+
+void RowStore::appendForDateOrder(const Encoded& row, int column) {
+    if (columns_[static_cast<size_t>(column)].kind != Kind::Date)
+        throw Error(
+            QStringLiteral("'%1' alanı tarih değil.").arg(columns_[static_cast<size_t>(column)].name));
+    const char* cell = cellStart(row.data(), column);
+    const qint64 day = cell[0] ? get<ISC_DATE>(cell + 1) : std::numeric_limits<qint64>::min();
+    DateRows& rows = dates_[day];
+    // Small blocks a date: the last block of each is partly empty.
+    rows.rows.push_back(store(row, rows.shelf, kFirstDateBlockSize, kLargestDateBlockSize));
+}
+
+void RowStore::orderByDate() {
+    std::vector<qint64> days;
+    days.reserve(dates_.size());
+    for (const auto& [day, rows] : dates_)
+        days.push_back(day);
+    std::sort(days.begin(), days.end());
+    for (const qint64 day : days) {
+        const std::vector<const char*>& rows = dates_.at(day).rows;
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    }
+    dates_.clear();
 }
 
 void RowStore::append(const Encoded& row) {

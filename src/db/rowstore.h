@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -48,6 +49,13 @@ public:
     void insert(size_t at, const Encoded& row);
     void replace(size_t at, const Encoded& row);
     void erase(size_t at);
+    // Rows read to be ordered by a date column: each goes to the rows of its
+    // date, stored together, so that views passing over the rows in order
+    // find them side by side in memory. orderByDate then puts them after the
+    // rows already held, by ascending date, empty first, each date's rows in
+    // the order they came.
+    void appendForDateOrder(const Encoded& row, int column);
+    void orderByDate();
 
     QVariant value(size_t row, int column) const;
     bool isNull(size_t row, int column) const;
@@ -59,6 +67,18 @@ public:
     Encoded encoded(size_t row) const;
 
 private:
+    // The block rows are being written to.
+    struct Shelf {
+        char* block = nullptr;
+        size_t used = 0;
+        size_t size = 0;
+    };
+    struct DateRows {
+        std::vector<const char*> rows;
+        Shelf shelf;
+    };
+
+    const char* store(const Encoded& row, Shelf& shelf, size_t first, size_t largest);
     const char* store(const Encoded& row);
     const char* cellStart(const char* row, int column) const;
     size_t cellSize(const char* cell, int column) const;
@@ -67,8 +87,8 @@ private:
     std::vector<ColumnInfo> columns_;
     std::vector<const char*> rows_;
     std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t blockUsed_ = 0;
-    size_t blockSize_ = 0;
+    Shelf shelf_;
+    std::unordered_map<qint64, DateRows> dates_;
 };
 
 } // namespace db

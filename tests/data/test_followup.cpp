@@ -2,9 +2,12 @@
 
 #include "core/decimal.h"
 #include "data/demo.h"
+#include "data/listquery.h"
 #include "data/schema.h"
 #include "db/error.h"
 #include "db/query.h"
+
+#include <functional>
 
 namespace {
 
@@ -39,6 +42,16 @@ protected:
         const QVariant tutar = ds.value("OP_ODEME_TUTAR");
         return {ds.value("OP_TARIH"), ds.value("OP_SONUC"), ds.value("OP_SONRAKI_TARIH"),
                 tutar.isNull() ? QVariant() : QVariant(tutar.toDouble()), ds.value("OP_ODEME_TARIH")};
+    }
+
+    // Pages the engine fetched for this connection while `read` ran.
+    double pageFetches(const std::function<void()>& read) {
+        const QString attachment = QStringLiteral(
+            "SELECT S.MON$PAGE_FETCHES FROM MON$IO_STATS S JOIN MON$ATTACHMENTS A"
+            " ON A.MON$STAT_ID = S.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+        const qlonglong before = scalar(attachment).toLongLong();
+        read();
+        return static_cast<double>(scalar(attachment).toLongLong() - before);
     }
 
     // Ids of the receivables a WHERE text passes, in id order.
@@ -369,23 +382,62 @@ TEST_F(FollowUpTest, TheListJoinsTheSummaryWithOneLookUpAReceivable) {
     const int receivables = 400;
     data::fillDemo(company.Database.databaseName(), kAdmin, receivables, on(5));
     const auto fetches = [&](const QString& select) {
-        const QString attachment = QStringLiteral(
-            "SELECT S.MON$PAGE_FETCHES FROM MON$IO_STATS S JOIN MON$ATTACHMENTS A"
-            " ON A.MON$STAT_ID = S.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION");
-        const qlonglong before = scalar(attachment).toLongLong();
-        {
+        return pageFetches([&] {
             db::Transaction tra(company.Database);
             db::DataSet ds(tra);
             ds.setSelectSql({select + QStringLiteral("WHERE 1=1  order by vade")});
             ds.open();
             ds.fetchAll();
             EXPECT_EQ(ds.recordCount(), receivables);
-        }
-        return static_cast<double>(scalar(attachment).toLongLong() - before);
+        });
     };
     const double plain = fetches(QStringLiteral("SELECT BELVOR.* from BELVOR "));
     const double joined = fetches(QStringLiteral("SELECT BELVOR.*,SP_SORGU.OP_TARIH ") + kJoin);
     // The summary's look-up by key and its row take three pages at this size;
     // each look-up in the transaction's changes would add one or two.
     EXPECT_LE((joined - plain) / receivables, 3.5) << joined << " / " << plain;
+}
+
+// The list orders its rows by due date itself: the engine reads the table in
+// its own order instead of walking the due date's index to a data page a row,
+// and the rows stand as the engine's ORDER BY gives them, equal dates too.
+TEST_F(FollowUpTest, TheListOrdersByDueDateWithoutTheEngineWalkingItsIndex) {
+    const int receivables = 600;
+    data::fillDemo(company.Database.databaseName(), kAdmin, receivables, on(5));
+    data::ListFilter everything, defaults;
+    defaults.KAPANDI = QStringLiteral("1");
+    defaults.VT = on(5).addDays(200);
+    for (const data::ListFilter& filter : {everything, defaults}) {
+        const QString select = data::listQuery(filter);
+        SCOPED_TRACE(select.toStdString());
+        std::vector<QVariant> engine;
+        const auto engineRead = [&] {
+            engine.clear();
+            db::Transaction tra(company.Database);
+            db::DataSet ds(tra);
+            ds.setSelectSql({select});
+            ds.open();
+            ds.fetchAll();
+            for (int row = 0; row < ds.recordCount(); ++row)
+                engine.push_back(ds.valueAt(row, ds.fieldIndex(QStringLiteral("ID"))));
+        };
+        // The first read of a text also reads the definitions it uses.
+        engineRead();
+        const double engineFetches = pageFetches(engineRead);
+        db::DataSet& list = company.Tbl_Cari_Liste;
+        const double listFetches = pageFetches([&] {
+            company.openList(filter);
+            list.fetchAll();
+        });
+        std::vector<QVariant> shown;
+        for (int row = 0; row < list.recordCount(); ++row)
+            shown.push_back(list.valueAt(row, list.fieldIndex(QStringLiteral("ID"))));
+        EXPECT_EQ(list.selectSql(), QStringList{select});
+        ASSERT_GT(engine.size(), 100U);
+        EXPECT_EQ(shown, engine);
+        // The index walk costs about one page fetch a row more.
+        EXPECT_LE(listFetches, engineFetches - static_cast<double>(engine.size()) / 2)
+            << listFetches << " / " << engineFetches;
+        list.close();
+    }
 }
