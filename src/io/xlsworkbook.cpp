@@ -121,6 +121,8 @@ public:
 
     // Bytes made beforehand, written as they are.
     void put(const void* p, size_t n) {
+        if (n == 0)
+            return;
         if (used_ + n > kBuffer)
             flush();
         if (n > kBuffer)
