@@ -164,14 +164,15 @@ private:
 };
 
 // The sheets' cells while the string table, which the file holds before
-// them, fills: only what their records cannot be made again from, about a
-// quarter of the records, in blocks that are never moved and are given back
+// them, fills: only what their records cannot be made again from, a fifth
+// of the records' size, in blocks that are never moved and are given back
 // as they are read. A row is its cells' tags, left out when they are the
-// row before's, then their values: a text's entry, a number in four bytes
-// where it is a whole number or of whole hundredths, else in eight.
+// row before's, then their values: a text's entry unless it takes the next
+// new one, a number in four bytes where it is a whole number or of whole
+// hundredths, else in eight.
 class PackedCells {
 public:
-    enum Tag : quint8 { kEmpty, kText, kFalse, kTrue, kError, kNumbers };
+    enum Tag : quint8 { kEmpty, kText, kNewText, kFalse, kTrue, kError, kNumbers };
     // The tags from kNumbers on: 3 * kind + encoding.
     enum Kind : quint8 { kNumber, kDate, kDateTime };
     enum Encoding : quint8 { kWhole, kHundredths, kDouble };
@@ -329,6 +330,10 @@ class SharedTexts {
 public:
     explicit SharedTexts(size_t columns) : columns_(columns) {}
 
+    // Whether the column's texts are still looked up: those of a column that
+    // stopped each take a new entry.
+    bool sharing(size_t column) const { return columns_[column].sharing; }
+
     quint32 entry(size_t column, QStringView text, StringTable& table) {
         Column& c = columns_[column];
         if (!c.sharing)
@@ -400,6 +405,7 @@ public:
                 c.caption.isEmpty() ? -1 : static_cast<int>(strings_.add(clippedText(c.caption))));
         captions_ = static_cast<quint32>(
             std::count_if(captionEntry_.begin(), captionEntry_.end(), [](int entry) { return entry >= 0; }));
+        nextNew_ = captions_;
     }
 
     bool write() {
@@ -442,11 +448,7 @@ private:
                 tags_[c] = Packed::kEmpty;
                 break;
             case Cell::Type::Text:
-                tags_[c] = cell.text.isEmpty() ? Packed::kEmpty : Packed::kText;
-                if (!cell.text.isEmpty()) {
-                    put(shared_.entry(c, clippedText(cell.text), strings_));
-                    ++references_;
-                }
+                tags_[c] = packText(c, cell.text);
                 break;
             case Cell::Type::Number:
                 tags_[c] = packNumber(Packed::kNumber, cell.number);
@@ -467,6 +469,19 @@ private:
             }
         }
         cells_.add(tags_, values_);
+    }
+
+    // An empty text is written as an empty cell.
+    quint8 packText(size_t column, QStringView text) {
+        if (text.isEmpty())
+            return Packed::kEmpty;
+        ++references_;
+        if (!shared_.sharing(column)) {
+            shared_.entry(column, clippedText(text), strings_);
+            return Packed::kNewText;
+        }
+        put(shared_.entry(column, clippedText(text), strings_));
+        return Packed::kText;
     }
 
     quint8 packNumber(Packed::Kind kind, double number) {
@@ -559,8 +574,15 @@ private:
             switch (const quint8 tag = tags[c]) {
             case Packed::kEmpty:
                 break;
-            case Packed::kText:
-                stream_.fixedRecord(kLabelSst, at, c, kCellXf, cells_.value<quint32>());
+            case Packed::kText: {
+                // A text met the first time took the next new entry.
+                const quint32 entry = cells_.value<quint32>();
+                nextNew_ += entry == nextNew_ ? 1 : 0;
+                stream_.fixedRecord(kLabelSst, at, c, kCellXf, entry);
+                break;
+            }
+            case Packed::kNewText:
+                stream_.fixedRecord(kLabelSst, at, c, kCellXf, nextNew_++);
                 break;
             case Packed::kFalse:
             case Packed::kTrue:
@@ -599,6 +621,7 @@ private:
     std::vector<int> captionEntry_; // -1 for an empty caption
     quint32 captions_ = 0;          // entries of the captions
     quint32 references_ = 0;        // text cells in the rows
+    quint32 nextNew_ = 0;           // the entry a text met the first time takes, as the cells are written
 };
 
 } // namespace
