@@ -4,6 +4,7 @@
 #include "io/cellstyles.h"
 #include "io/excelerrors.h"
 #include "io/gsfdevice.h"
+#include "io/packedcells.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -161,90 +161,6 @@ private:
     std::vector<quint8> buffer_;
     size_t used_ = 0;
     qint64 written_ = 0;
-};
-
-// The sheets' cells while the string table, which the file holds before
-// them, fills: only what their records cannot be made again from, a fifth
-// of the records' size, in blocks that are never moved and are given back
-// as they are read. A row is its cells' tags, left out when they are the
-// row before's, then their values: a text's entry unless it takes the next
-// new one, a number in four bytes where it is a whole number or of whole
-// hundredths, else in eight.
-class PackedCells {
-public:
-    enum Tag : quint8 { kEmpty, kText, kNewText, kFalse, kTrue, kError, kNumbers };
-    // The tags from kNumbers on: 3 * kind + encoding.
-    enum Kind : quint8 { kNumber, kDate, kDateTime };
-    enum Encoding : quint8 { kWhole, kHundredths, kDouble };
-
-    explicit PackedCells(size_t width) : tags_(width), last_(width, kEmpty) {}
-
-    void add(std::span<const quint8> tags, std::span<const quint8> values) {
-        const bool same = std::equal(tags.begin(), tags.end(), last_.begin());
-        quint8* at = room(1 + (same ? 0 : tags.size()) + values.size());
-        *at++ = same ? 0 : 1;
-        if (!same) {
-            std::copy(tags.begin(), tags.end(), last_.begin());
-            at = std::copy(tags.begin(), tags.end(), at);
-        }
-        at = std::copy(values.begin(), values.end(), at);
-        sizes_.back() = static_cast<size_t>(at - blocks_.back().get());
-    }
-
-    // The rows back in their order: the next one's tags, then its values.
-    std::span<const quint8> nextRow() {
-        while (read_ == sizes_[block_]) {
-            blocks_[block_++].reset();
-            read_ = 0;
-        }
-        const quint8* at = blocks_[block_].get() + read_;
-        if (*at++ != 0) {
-            std::copy(at, at + tags_.size(), tags_.begin());
-            at += tags_.size();
-        }
-        read_ = static_cast<size_t>(at - blocks_[block_].get());
-        return tags_;
-    }
-    template <typename T> T value() {
-        T v;
-        std::memcpy(&v, blocks_[block_].get() + read_, sizeof v);
-        read_ += sizeof v;
-        return v;
-    }
-
-    // How a number packs, with its four bytes where it takes four.
-    static Encoding encode(double number, qint32& packed) {
-        const auto is = [number](double v) {
-            return std::bit_cast<quint64>(v) == std::bit_cast<quint64>(number);
-        };
-        if (std::abs(number) < 2e9 && is(packed = static_cast<qint32>(number)))
-            return kWhole;
-        if (std::abs(number) < 2e7 && is((packed = static_cast<qint32>(std::lround(number * 100))) / 100.0))
-            return kHundredths;
-        return kDouble;
-    }
-    static double decode(Encoding encoding, qint32 packed) {
-        return encoding == kWhole ? packed : packed / 100.0;
-    }
-
-private:
-    static constexpr size_t kBlock = 1 << 20;
-
-    // Room for n bytes in the last block.
-    quint8* room(size_t n) {
-        if (blocks_.empty() || sizes_.back() + n > kBlock) {
-            blocks_.push_back(std::make_unique_for_overwrite<quint8[]>(kBlock));
-            sizes_.push_back(0);
-        }
-        return blocks_.back().get() + sizes_.back();
-    }
-
-    std::vector<std::unique_ptr<quint8[]>> blocks_;
-    std::vector<size_t> sizes_; // bytes filled in each block
-    size_t block_ = 0;          // being read
-    size_t read_ = 0;           // bytes of it read
-    std::vector<quint8> tags_;  // of the row read last
-    std::vector<quint8> last_;  // of the row added last
 };
 
 // The shared string table, made in memory before the sheets are written:
