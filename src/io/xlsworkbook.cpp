@@ -4,6 +4,7 @@
 #include "io/cellstyles.h"
 #include "io/excelerrors.h"
 #include "io/gsfdevice.h"
+#include "io/packedcells.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -27,8 +28,6 @@ static_assert(std::endian::native == std::endian::little, "records are written a
 constexpr size_t kMaxRecord = 8224;  // data bytes of one record
 constexpr int kRowBlock = 32;        // rows whose ROW records go before their cells
 constexpr quint16 kFirstCellXf = 15; // the cell formats follow the style formats
-constexpr size_t kRowRecord = 20;    // a ROW record with its header
-constexpr size_t kLargestCell = 18;  // a NUMBER record with its header
 
 constexpr quint16 cellXf(int style) {
     return static_cast<quint16>(kFirstCellXf + style);
@@ -49,12 +48,6 @@ public:
     Bytes& raw(const void* p, size_t n) {
         const auto* b = static_cast<const quint8*>(p);
         data_.insert(data_.end(), b, b + n);
-        return *this;
-    }
-    // A whole record of fixed-size fields.
-    template <typename... T> Bytes& record(quint16 id, T... fields) {
-        u16(id).u16(static_cast<quint16>((sizeof(T) + ... + 0)));
-        (raw(&fields, sizeof fields), ...);
         return *this;
     }
     // Characters as one byte each when they all fit, else UTF-16; the flags
@@ -91,31 +84,51 @@ public:
     size_t size() const { return data_.size(); }
     const quint8* data() const { return data_.data(); }
     void reserve(size_t n) { data_.reserve(n); }
-    // Gives the memory back.
-    void release() { std::vector<quint8>().swap(data_); }
 
 private:
     std::vector<quint8> data_;
 };
 
-// The workbook stream: records go through a buffer; the position counts every
-// byte written, so that offsets can be filled in once known.
+// The workbook stream: records go through a buffer, which is written out
+// while it is still in the processor's cache; the position counts every byte
+// written, so that offsets can be filled in once known.
 class Stream {
 public:
-    Stream(GsfOutput* out, GsfOutput* sink, QIODevice& device) : out_(out), sink_(sink), device_(device) {}
+    Stream(GsfOutput* out, GsfOutput* sink, QIODevice& device)
+        : out_(out), sink_(sink), device_(device), buffer_(kBuffer) {}
 
-    qint64 pos() const { return written_ + static_cast<qint64>(buffer_.size()); }
+    qint64 pos() const { return written_ + static_cast<qint64>(used_); }
 
     void record(quint16 id, const Bytes& body) {
         const quint16 head[2] = {id, static_cast<quint16>(body.size())};
-        put(reinterpret_cast<const quint8*>(head), sizeof head);
+        put(head, sizeof head);
         put(body.data(), body.size());
     }
 
-    // Records made beforehand, written as they are.
-    void records(const Bytes& made) {
-        flush();
-        write(made.data(), made.size());
+    // A whole record of fixed-size fields, copied straight into the buffer.
+    template <typename... T> void fixedRecord(quint16 id, T... fields) {
+        constexpr size_t size = (sizeof(T) + ... + 0);
+        static_assert(size + 4 <= kBuffer);
+        if (used_ + 4 + size > kBuffer)
+            flush();
+        quint8* at = buffer_.data() + used_;
+        const quint16 head[2] = {id, static_cast<quint16>(size)};
+        std::memcpy(at, head, sizeof head);
+        at += sizeof head;
+        ((std::memcpy(at, &fields, sizeof fields), at += sizeof fields), ...);
+        used_ += 4 + size;
+    }
+
+    // Bytes made beforehand, written as they are.
+    void put(const void* p, size_t n) {
+        if (n == 0)
+            return;
+        if (used_ + n > kBuffer)
+            flush();
+        if (n > kBuffer)
+            return write(static_cast<const quint8*>(p), n);
+        std::memcpy(buffer_.data() + used_, p, n);
+        used_ += n;
     }
 
     void patch(qint64 at, quint32 value) {
@@ -127,16 +140,12 @@ public:
     }
 
     void flush() {
-        write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+        write(buffer_.data(), used_);
+        used_ = 0;
     }
 
 private:
-    void put(const quint8* p, size_t n) {
-        buffer_.insert(buffer_.end(), p, p + n);
-        if (buffer_.size() >= 1 << 16)
-            flush();
-    }
+    static constexpr size_t kBuffer = 1 << 16;
 
     void write(const quint8* p, size_t n) {
         if (n == 0)
@@ -150,16 +159,18 @@ private:
     GsfOutput* sink_;
     QIODevice& device_;
     std::vector<quint8> buffer_;
+    size_t used_ = 0;
     qint64 written_ = 0;
 };
 
-// The shared string table, made in memory while the sheets are: each entry
-// once, split over CONTINUE records where a record fills up.
+// The shared string table, made in memory before the sheets are written:
+// each entry once, split over CONTINUE records where a record fills up. Each
+// record has memory of its own, so that a large table is never moved.
 class StringTable {
 public:
     StringTable() {
         begin(kSst);
-        bytes_.u32(0).u32(0); // the counts, known at the end
+        records_.back().u32(0).u32(0); // the counts, known at the end
     }
 
     // Adds an entry; its number.
@@ -169,17 +180,17 @@ public:
         if (used() + 3 + (text.isEmpty() ? 0 : width) > kMaxRecord)
             begin(kContinue);
         if (count_ % kBucket == 0)
-            buckets_.push_back({bytes_.size(), static_cast<quint16>(4 + used())});
-        bytes_.u16(static_cast<quint16>(text.size())).u8(wide ? 1 : 0);
+            buckets_.push_back({done_ + records_.back().size(), static_cast<quint16>(4 + used())});
+        records_.back().u16(static_cast<quint16>(text.size())).u8(wide ? 1 : 0);
         while (!text.isEmpty()) {
             const size_t room = (kMaxRecord - used()) / width;
             if (room == 0) {
                 begin(kContinue);
-                bytes_.u8(wide ? 1 : 0);
+                records_.back().u8(wide ? 1 : 0);
                 continue;
             }
             const auto n = static_cast<qsizetype>(std::min(room, static_cast<size_t>(text.size())));
-            bytes_.charsOnly(text.first(n), wide);
+            records_.back().charsOnly(text.first(n), wide);
             text = text.sliced(n);
         }
         return count_++;
@@ -189,11 +200,12 @@ public:
     // and the index Excel uses to find strings.
     void write(Stream& stream, quint32 references) {
         end();
-        bytes_.set<quint32>(4, references);
-        bytes_.set<quint32>(8, count_);
+        records_.front().set<quint32>(4, references);
+        records_.front().set<quint32>(8, count_);
         const qint64 at = stream.pos();
-        stream.records(bytes_);
-        bytes_.release();
+        for (const Bytes& record : records_)
+            stream.put(record.data(), record.size());
+        std::vector<Bytes>().swap(records_);
         // At most 128 buckets, each a whole number of the ones recorded.
         const size_t step = std::max<size_t>(1, (buckets_.size() + 127) / 128);
         Bytes ext;
@@ -209,19 +221,21 @@ private:
     static constexpr quint32 kBucket = 8;
 
     // Bytes of the record being filled, after its header.
-    size_t used() const { return bytes_.size() - record_ - 4; }
+    size_t used() const { return records_.back().size() - 4; }
     void begin(quint16 id) {
-        if (bytes_.size() > 0)
+        if (!records_.empty()) {
             end();
-        record_ = bytes_.size();
-        bytes_.u16(id).u16(0);
+            done_ += records_.back().size();
+        }
+        records_.emplace_back().reserve(4 + kMaxRecord);
+        records_.back().u16(id).u16(0);
     }
-    void end() { bytes_.set<quint16>(record_ + 2, static_cast<quint16>(used())); }
+    void end() { records_.back().set<quint16>(2, static_cast<quint16>(used())); }
 
-    Bytes bytes_;
-    size_t record_ = 0; // where the record being filled starts
+    std::vector<Bytes> records_; // each with its header
+    size_t done_ = 0;            // bytes of the records before the last
     quint32 count_ = 0;
-    std::vector<std::pair<size_t, quint16>> buckets_; // where an entry starts, in bytes_ and in its record
+    std::vector<std::pair<size_t, quint16>> buckets_; // where an entry starts, in the table and in its record
 };
 
 // Which string table entry a cell's text names. A column's repeated texts
@@ -231,6 +245,10 @@ private:
 class SharedTexts {
 public:
     explicit SharedTexts(size_t columns) : columns_(columns) {}
+
+    // Whether the column's texts are still looked up: those of a column that
+    // stopped each take a new entry.
+    bool sharing(size_t column) const { return columns_[column].sharing; }
 
     quint32 entry(size_t column, QStringView text, StringTable& table) {
         Column& c = columns_[column];
@@ -288,13 +306,14 @@ QString sheetName(int index) {
     return QStringLiteral("Sayfa%1").arg(index + 1);
 }
 
-// Reads the table once: the sheets' cells are made in memory while the string
-// table, which the file holds before them, fills; then everything is written.
+// Reads the table once: its cells are packed while the string table, which
+// the file holds before them, fills; then everything is written, each sheet
+// as its records are made.
 class XlsWriter {
 public:
     XlsWriter(const Table& table, Stream& stream, const Progress& progress)
         : table_(table), columns_(table.columns()), styles_(columns_), stream_(stream), progress_(progress),
-          shared_(columns_.size()) {
+          shared_(columns_.size()), cells_(columns_.size()), tags_(columns_.size()) {
         const int rows = table.rowCount();
         sheets_ = std::max(1, (rows + kXlsRowsPerSheet - 1) / kXlsRowsPerSheet);
         for (const Column& c : columns_)
@@ -302,22 +321,23 @@ public:
                 c.caption.isEmpty() ? -1 : static_cast<int>(strings_.add(clippedText(c.caption))));
         captions_ = static_cast<quint32>(
             std::count_if(captionEntry_.begin(), captionEntry_.end(), [](int entry) { return entry >= 0; }));
+        nextNew_ = captions_;
     }
 
     bool write() {
-        std::vector<Bytes> cells(static_cast<size_t>(sheets_));
-        for (int s = 0; s < sheets_; ++s)
-            if (!makeSheet(s, cells[static_cast<size_t>(s)]))
-                return false;
         const int rows = table_.rowCount();
+        for (int row = 0; row < rows; ++row) {
+            if (!tick(row))
+                return false;
+            packRow(row);
+        }
         if (!tick(rows, true))
             return false;
         std::vector<qint64> sheetOffsets;
         writeGlobals(sheetOffsets);
         for (int s = 0; s < sheets_; ++s) {
             stream_.patch(sheetOffsets[static_cast<size_t>(s)], static_cast<quint32>(stream_.pos()));
-            writeSheet(s, cells[static_cast<size_t>(s)]);
-            cells[static_cast<size_t>(s)].release();
+            writeSheet(s);
             stream_.flush();
             if (!tick(rows + s + 1, true))
                 return false;
@@ -326,10 +346,73 @@ public:
     }
 
 private:
+    using Packed = PackedCells;
+
     // Every so many rows read, at the end of reading and as each sheet is
     // written out, which counts as one step more.
     bool tick(qint64 done, bool always = false) {
         return !progress_ || (!always && done % 512 != 0) || progress_(done, table_.rowCount() + sheets_);
+    }
+
+    void packRow(int row) {
+        const std::span<const CellView> cells = table_.row(row);
+        values_.clear();
+        for (size_t c = 0; c < tags_.size(); ++c) {
+            const CellView cell = c < cells.size() ? cells[c] : CellView{};
+            switch (cell.type) {
+            case Cell::Type::Empty:
+                tags_[c] = Packed::kEmpty;
+                break;
+            case Cell::Type::Text:
+                tags_[c] = packText(c, cell.text);
+                break;
+            case Cell::Type::Number:
+                tags_[c] = packNumber(Packed::kNumber, cell.number);
+                break;
+            case Cell::Type::Date:
+                tags_[c] = packNumber(Packed::kDate, cell.number);
+                break;
+            case Cell::Type::DateTime:
+                tags_[c] = packNumber(Packed::kDateTime, cell.number);
+                break;
+            case Cell::Type::Boolean:
+                tags_[c] = cell.number != 0 ? Packed::kTrue : Packed::kFalse;
+                break;
+            case Cell::Type::Error:
+                tags_[c] = Packed::kError;
+                put(excelErrorCode(cell.text));
+                break;
+            }
+        }
+        cells_.add(tags_, values_);
+    }
+
+    // An empty text is written as an empty cell.
+    quint8 packText(size_t column, QStringView text) {
+        if (text.isEmpty())
+            return Packed::kEmpty;
+        ++references_;
+        if (!shared_.sharing(column)) {
+            shared_.entry(column, clippedText(text), strings_);
+            return Packed::kNewText;
+        }
+        put(shared_.entry(column, clippedText(text), strings_));
+        return Packed::kText;
+    }
+
+    quint8 packNumber(Packed::Kind kind, double number) {
+        qint32 packed = 0;
+        const Packed::Encoding encoding = Packed::encode(number, packed);
+        if (encoding == Packed::kDouble)
+            put(number);
+        else
+            put(packed);
+        return static_cast<quint8>(Packed::kNumbers + 3 * kind + encoding);
+    }
+
+    template <typename T> void put(T value) {
+        const auto* bytes = reinterpret_cast<const quint8*>(&value);
+        values_.insert(values_.end(), bytes, bytes + sizeof value);
     }
 
     void writeGlobals(std::vector<qint64>& sheetOffsets) {
@@ -366,69 +449,7 @@ private:
     }
 
     // The sheet's rows: each block of rows has its ROW records before its cells.
-    bool makeSheet(int sheet, Bytes& out) {
-        const int first = sheet * kXlsRowsPerSheet;
-        const int last = std::min(table_.rowCount(), first + kXlsRowsPerSheet); // past the end
-        const auto width = static_cast<quint16>(columns_.size());
-        const quint32 rows = static_cast<quint32>(last - first) + 1;
-        // Room for the most the rows can take, so that the cells are never moved;
-        // memory the cells do not fill is never touched.
-        out.reserve(rows * (kRowRecord + width * kLargestCell));
-        for (quint32 block = 0; block < rows; block += kRowBlock) {
-            const quint32 end = std::min(rows, block + kRowBlock);
-            for (quint32 r = block; r < end; ++r)
-                out.record(kRow, static_cast<quint16>(r), quint16(0), width, quint16(0x00FF), quint16(0),
-                           quint16(0), quint32(0x000F0100));
-            for (quint32 r = block; r < end; ++r) {
-                if (r == 0) {
-                    for (quint16 c = 0; c < width; ++c)
-                        if (captionEntry_[c] >= 0)
-                            out.record(kLabelSst, quint16(0), c, kHeaderXf,
-                                       static_cast<quint32>(captionEntry_[c]));
-                    continue;
-                }
-                const int row = first + static_cast<int>(r) - 1;
-                if (!tick(row))
-                    return false;
-                makeRow(out, static_cast<quint16>(r), row);
-            }
-        }
-        return true;
-    }
-
-    void makeRow(Bytes& out, quint16 at, int row) {
-        const std::span<const CellView> cells = table_.row(row);
-        for (quint16 c = 0; c < static_cast<quint16>(cells.size()); ++c) {
-            const CellView& cell = cells[c];
-            switch (cell.type) {
-            case Cell::Type::Empty:
-                break;
-            case Cell::Type::Text:
-                if (!cell.text.isEmpty()) {
-                    out.record(kLabelSst, at, c, kCellXf, shared_.entry(c, clippedText(cell.text), strings_));
-                    ++references_;
-                }
-                break;
-            case Cell::Type::Number:
-                out.record(kNumber, at, c, cellXf(styles_.ofColumn(c)), cell.number);
-                break;
-            case Cell::Type::Date:
-                out.record(kNumber, at, c, kDateXf, cell.number);
-                break;
-            case Cell::Type::DateTime:
-                out.record(kNumber, at, c, kDateTimeXf, cell.number);
-                break;
-            case Cell::Type::Boolean:
-                out.record(kBoolErr, at, c, kCellXf, quint8(cell.number != 0 ? 1 : 0), quint8(0));
-                break;
-            case Cell::Type::Error:
-                out.record(kBoolErr, at, c, kCellXf, excelErrorCode(cell.text), quint8(1));
-                break;
-            }
-        }
-    }
-
-    void writeSheet(int sheet, const Bytes& cells) {
+    void writeSheet(int sheet) {
         const auto width = static_cast<quint16>(columns_.size());
         const int first = sheet * kXlsRowsPerSheet;
         const quint32 rows =
@@ -441,11 +462,65 @@ private:
                 Bytes().u16(c).u16(c).u16(static_cast<quint16>(chars256)).u16(kCellXf).u16(0).u16(0));
         }
         stream_.record(kDimensions, Bytes().u32(0).u32(rows).u16(0).u16(width).u16(0));
-        stream_.records(cells);
+        for (quint32 block = 0; block < rows; block += kRowBlock) {
+            const quint32 end = std::min(rows, block + kRowBlock);
+            for (quint32 r = block; r < end; ++r)
+                stream_.fixedRecord(kRow, static_cast<quint16>(r), quint16(0), width, quint16(0x00FF),
+                                    quint16(0), quint16(0), quint32(0x000F0100));
+            for (quint32 r = block; r < end; ++r) {
+                if (r > 0) {
+                    writeRow(static_cast<quint16>(r));
+                    continue;
+                }
+                for (quint16 c = 0; c < width; ++c)
+                    if (captionEntry_[c] >= 0)
+                        stream_.fixedRecord(kLabelSst, quint16(0), c, kHeaderXf,
+                                            static_cast<quint32>(captionEntry_[c]));
+            }
+        }
         stream_.record(
             kWindow2,
             Bytes().u16(sheet == 0 ? 0x06B6 : 0x04B6).u16(0).u16(0).u16(64).u16(0).u16(0).u16(0).u32(0));
         stream_.record(kEof, Bytes());
+    }
+
+    void writeRow(quint16 at) {
+        const std::span<const quint8> tags = cells_.nextRow();
+        for (quint16 c = 0; c < static_cast<quint16>(tags.size()); ++c) {
+            switch (const quint8 tag = tags[c]) {
+            case Packed::kEmpty:
+                break;
+            case Packed::kText: {
+                // A text met the first time took the next new entry.
+                const quint32 entry = cells_.value<quint32>();
+                nextNew_ += entry == nextNew_ ? 1 : 0;
+                stream_.fixedRecord(kLabelSst, at, c, kCellXf, entry);
+                break;
+            }
+            case Packed::kNewText:
+                stream_.fixedRecord(kLabelSst, at, c, kCellXf, nextNew_++);
+                break;
+            case Packed::kFalse:
+            case Packed::kTrue:
+                stream_.fixedRecord(kBoolErr, at, c, kCellXf, quint8(tag == Packed::kTrue ? 1 : 0),
+                                    quint8(0));
+                break;
+            case Packed::kError:
+                stream_.fixedRecord(kBoolErr, at, c, kCellXf, cells_.value<quint8>(), quint8(1));
+                break;
+            default: {
+                const auto kind = static_cast<Packed::Kind>((tag - Packed::kNumbers) / 3);
+                const auto encoding = static_cast<Packed::Encoding>((tag - Packed::kNumbers) % 3);
+                const double number = encoding == Packed::kDouble
+                                          ? cells_.value<double>()
+                                          : Packed::decode(encoding, cells_.value<qint32>());
+                const quint16 xf = kind == Packed::kDate       ? kDateXf
+                                   : kind == Packed::kDateTime ? kDateTimeXf
+                                                               : cellXf(styles_.ofColumn(c));
+                stream_.fixedRecord(kNumber, at, c, xf, number);
+            }
+            }
+        }
     }
 
     const Table& table_;
@@ -455,10 +530,14 @@ private:
     const Progress& progress_;
     StringTable strings_;
     SharedTexts shared_;
+    PackedCells cells_;
+    std::vector<quint8> tags_;   // of the row being packed
+    std::vector<quint8> values_; // of its cells
     int sheets_ = 1;
     std::vector<int> captionEntry_; // -1 for an empty caption
     quint32 captions_ = 0;          // entries of the captions
     quint32 references_ = 0;        // text cells in the rows
+    quint32 nextNew_ = 0;           // the entry a text met the first time takes, as the cells are written
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "io/cellstyles.h"
 #include "io/table.h"
 #include "io/workbookformat.h"
+#include "io/workbookreader.h"
 #include "io/xlsworkbook.h"
 #include "workbookfiles.h"
 #include "workbookreader.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -299,6 +301,74 @@ TEST(XlsWorkbook, LongTablesGoOnOverSheetsEachWithTheHeaderAndNothingDropped) {
     const StringCounts counts = xlsStringCounts(path);
     EXPECT_EQ(counts.references, 3u * 2 + 2u * rows);
     EXPECT_EQ(counts.entries, 2u + rows + 3);
+}
+
+TEST(XlsWorkbook, CellsOfEveryKindReadBackExactlyHoweverTheRowsBeforeThemDiffer) {
+    // Whole numbers and whole hundredths wait for the string table in four
+    // bytes, others in eight; each must come back to the bit. A row's kinds
+    // are kept only where they differ from the row before's.
+    const double numbers[] = {0,
+                              7,
+                              -3,
+                              1234.56,
+                              -0.5,
+                              0.1 + 0.2,
+                              -0.0,
+                              19'999'999.99,
+                              2'147'483'647,
+                              -2'147'483'648,
+                              1e15,
+                              123'456'789.12,
+                              0.01,
+                              -0.07,
+                              1e-300,
+                              4.9e-324,
+                              2e9,
+                              -21'474'836.48};
+    const auto other = [](int i) {
+        switch (i / 3 % 6) {
+        case 0:
+            return Cell::ofText(QStringLiteral("Senet %1").arg(i % 4));
+        case 1:
+            return Cell::ofText(QString());
+        case 2:
+            return Cell::ofBoolean(i % 2 == 0);
+        case 3:
+            return Cell::ofError(QStringLiteral("#N/A"));
+        case 4:
+            return Cell::ofNumber(i * 0.25);
+        default:
+            return Cell::empty();
+        }
+    };
+    io::CellTable t({{QStringLiteral("Tutar"), 60, {}},
+                     {QStringLiteral("Tür"), 60, {}},
+                     {QStringLiteral("Vade"), 60, {}},
+                     {QStringLiteral("Kayıt"), 60, {}}});
+    const int rows = 3000;
+    for (int i = 0; i < rows; ++i)
+        t.addRow({Cell::ofNumber(numbers[i % std::size(numbers)]), other(i),
+                  i % 5 ? Cell::ofDate(QDate(2024, 1, 1).addDays(i)) : Cell::empty(),
+                  Cell::ofDateTime(QDateTime(QDate(2023, 5, 6), QTime(i % 24, i % 60, 1 + i % 7)))});
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(io::writeXls(t, buffer, {}));
+    buffer.seek(0);
+    const std::unique_ptr<io::Worksheet> sheet = io::readXls(buffer);
+    ASSERT_EQ(sheet->rowCount(), rows + 1);
+    for (int i = 0; i < rows; ++i) {
+        const Cell number = sheet->cell(i + 1, 0);
+        ASSERT_EQ(number.type, Cell::Type::Number) << i;
+        ASSERT_EQ(std::bit_cast<quint64>(number.number),
+                  std::bit_cast<quint64>(numbers[i % std::size(numbers)]))
+            << i << " " << number.number;
+        const Cell expected =
+            other(i).text.isEmpty() && other(i).type == Cell::Type::Text ? Cell::empty() : other(i);
+        ASSERT_EQ(sheet->cell(i + 1, 1), expected) << i;
+        ASSERT_EQ(sheet->cell(i + 1, 2), t.cell(i, 2)) << i;
+        ASSERT_EQ(sheet->cell(i + 1, 3).type, Cell::Type::DateTime) << i;
+        ASSERT_DOUBLE_EQ(sheet->cell(i + 1, 3).number, t.cell(i, 3).number) << i;
+    }
 }
 
 TEST(WorkbookFormats, DialogsListXlsFirstAndFindFormatsByFilterOrName) {

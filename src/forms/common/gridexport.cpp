@@ -49,9 +49,11 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
         fail("QuantumGrid.CantCreateExportOutputFile", file, core::fileErrorReason(file, errno));
 
     BusyCursor busy;
+    // A step for each percent the bar shows: each step repaints it, and finer
+    // ones would only cost time.
     QProgressDialog progress(
         QStringLiteral("%1 satır yazılıyor...").arg(core::formatFloat(QStringLiteral(",0"), view.rowCount())),
-        QStringLiteral("İptal"), 0, 1000, parent);
+        QStringLiteral("İptal"), 0, 100, parent);
     progress.setWindowTitle(QApplication::applicationName());
     progress.setAccessibleName(progress.labelText());
     progress.setWindowModality(Qt::WindowModal);
@@ -62,7 +64,7 @@ QString exportGrid(QWidget* parent, const widgets::GridView& view, int progressD
     bool written = false;
     try {
         written = format->write(sheet, file, [&progress](qint64 done, qint64 total) {
-            progress.setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 0);
+            progress.setValue(total > 0 ? static_cast<int>(done * 100 / total) : 0);
             return !progress.wasCanceled();
         });
     } catch (const io::WorkbookError& e) {
