@@ -5,6 +5,7 @@
 #include "listbench.h"
 #include "measure.h"
 
+#include "core/passwordhash.h"
 #include "core/settings.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
@@ -97,5 +98,14 @@ int main(int argc, char** argv) {
     const double ratio = s.cpu / l.cpu;
     line(QStringLiteral("oran"), QString::number(ratio, 'f', 2),
          verdict(ratio <= 1.2, QStringLiteral("≤ 1,2")));
+    // The sign-in checks the password with a deliberately slow hash: its share, shown apart.
+    Samples check;
+    const QString stored = core::hashPassword(kPassword);
+    for (int run = 0; run < kRuns; ++run)
+        check.take([&] { core::verifyPassword(stored, kPassword); });
+    const Timing c = check.result();
+    line(QStringLiteral("bunun içinde şifre doğrulama (Argon2id)"), ms(c), QString());
+    line(QStringLiteral("oran, şifre doğrulama olmadan"), QString::number((s.cpu - c.cpu) / l.cpu, 'f', 2),
+         QString());
     return 0;
 }
