@@ -46,8 +46,9 @@ public:
     Bytes& u16(quint16 v) { return raw(&v, 2); }
     Bytes& u32(quint32 v) { return raw(&v, 4); }
     Bytes& raw(const void* p, size_t n) {
-        const auto* b = static_cast<const quint8*>(p);
-        data_.insert(data_.end(), b, b + n);
+        const size_t at = data_.size();
+        data_.resize(at + n);
+        std::memcpy(data_.data() + at, p, n);
         return *this;
     }
     // Characters as one byte each when they all fit, else UTF-16; the flags

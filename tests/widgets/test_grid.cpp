@@ -132,6 +132,27 @@ TEST_F(GridTest, CaptionClickSortsTheLoadedRowsTurkishWay) {
     EXPECT_EQ(header.sortIndicatorSection(), sortedBy);
 }
 
+// Amounts sort as numbers whatever their sign and size; empty first, equals
+// in the database's order both ways.
+TEST_F(GridTest, AmountsSortAsNumbersWhateverTheirSign) {
+    using Amounts = std::vector<std::pair<const char*, QVariant>>;
+    const auto set = [&](const Amounts& amounts) {
+        for (const auto& [kodu, tutar] : amounts) {
+            ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QString::fromLatin1(kodu)));
+            list().setValue(QStringLiteral("TUTAR"), tutar);
+            list().post();
+        }
+    };
+    show();
+    set({{"M1", -1500.25}, {"M2", QVariant()}, {"M3", 0.01}, {"M4", -0.01}, {"M5", 0.01}});
+    view->clickCaption(column("TUTAR"));
+    EXPECT_EQ(texts("KODU"), names({"M2", "M1", "M4", "M3", "M5"}));
+    view->clickCaption(column("TUTAR"));
+    EXPECT_EQ(texts("KODU"), names({"M3", "M5", "M4", "M1", "M2"}));
+    // The suite's other tests share these rows.
+    set({{"M1", 100.5}, {"M2", 2000}, {"M3", 50.25}, {"M4", 1000}, {"M5", 0}});
+}
+
 // Several sort columns: the first decides, the next only among its equals;
 // towns in the Turkish alphabet without regard to case (I is ı, İ is i).
 TEST_F(GridTest, SeveralSortColumnsEachAmongTheEqualsOfThoseBefore) {
