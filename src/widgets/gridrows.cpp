@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -311,55 +310,21 @@ void GridRows::resort() {
     refilter();
 }
 
-namespace {
-
-struct NumberCell {
-    quint64 key; // the number's bits, ordered as the numbers are
-    double number;
-    int row;
-};
-
-quint64 orderedBits(double x) {
-    const auto bits = std::bit_cast<quint64>(x);
-    return bits >> 63 ? ~bits : bits | (quint64{1} << 63);
-}
-
-// A radix sort by key, sixteen bits a pass: linear in the cells, where a
-// comparison sort grows by a logarithm more with every tenfold of rows.
-void sortByKey(std::vector<NumberCell>& cells) {
-    constexpr int kBits = 16;
-    std::vector<NumberCell> out(cells.size());
-    std::vector<size_t> starts((size_t{1} << kBits) + 1);
-    for (int shift = 0; shift < 64; shift += kBits) {
-        std::fill(starts.begin(), starts.end(), 0);
-        for (const NumberCell& c : cells)
-            ++starts[((c.key >> shift) & 0xFFFF) + 1];
-        if (std::any_of(starts.begin(), starts.end(), [&](size_t n) { return n == cells.size(); }))
-            continue; // every key has the same digit here
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const NumberCell& c : cells)
-            out[starts[(c.key >> shift) & 0xFFFF]++] = c;
-        cells.swap(out);
-    }
-}
-
-} // namespace
-
 std::vector<int> GridRows::numberRanks(int column) const {
     // Empty cells rank first; equal numbers share a rank.
-    std::vector<NumberCell> cells;
+    std::vector<std::pair<double, int>> cells;
     const int rows = source_.rowCount();
     cells.reserve(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row)
         if (const double x = sortNumber(source_.value(row, column)); !std::isnan(x))
-            cells.push_back({orderedBits(x), x, row});
-    sortByKey(cells);
+            cells.emplace_back(x, row);
+    std::sort(cells.begin(), cells.end());
     std::vector<int> ranks(static_cast<size_t>(rows), 0);
     int rank = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (i == 0 || cells[i].number != cells[i - 1].number)
+        if (i == 0 || cells[i].first != cells[i - 1].first)
             ++rank;
-        ranks[static_cast<size_t>(cells[i].row)] = rank;
+        ranks[static_cast<size_t>(cells[i].second)] = rank;
     }
     return ranks;
 }
