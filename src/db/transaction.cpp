@@ -120,12 +120,16 @@ void Transaction::commitKeepingRows(IfOnlyRead ifOnlyRead) {
     ended();
 }
 
+bool Transaction::anyDataSet(bool (DataSet::*state)() const) const {
+    for (const DataSet* ds : db_.dataSets_)
+        if (&ds->transaction() == this && (ds->*state)())
+            return true;
+    return false;
+}
+
 void Transaction::endIfIdle() {
-    if (!active() || worked_)
+    if (!active() || worked_ || anyDataSet(&DataSet::isOpen))
         return;
-    for (DataSet* ds : db_.dataSets_)
-        if (&ds->transaction() == this && ds->isOpen())
-            return;
     if (!keptWhileYoung())
         commit();
 }
@@ -133,12 +137,8 @@ void Transaction::endIfIdle() {
 // A kept transaction ends as it would have, unless typing into one of its
 // data sets began meanwhile: that edit is the clerk's to post or cancel.
 void Transaction::endKept() {
-    if (!active() || worked_)
-        return;
-    for (DataSet* ds : db_.dataSets_)
-        if (&ds->transaction() == this && ds->isEditing())
-            return;
-    commitKeepingRows();
+    if (active() && !worked_ && !anyDataSet(&DataSet::isEditing))
+        commitKeepingRows();
 }
 
 bool Transaction::keptWhileYoung() {

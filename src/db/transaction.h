@@ -12,6 +12,7 @@
 namespace db {
 
 class Database;
+class DataSet;
 
 // A transaction that starts by itself on first use and lives across
 // commit retaining and rollback retaining. Its defaults are the ones every
@@ -70,6 +71,8 @@ private:
     void closeDataSets(bool keepEdits);
     // Forgets the handle of a transaction that has just ended.
     void ended();
+    // Whether a data set on this transaction is in that state.
+    bool anyDataSet(bool (DataSet::*state)() const) const;
     // Keeps a transaction that only read while it is young; true when kept.
     bool keptWhileYoung();
     void endKept();
