@@ -1,9 +1,11 @@
-// bench_clerks [SECONDS]: clerks replaying the receivable card through the data
+// bench_clerks [SECONDS [CLERKS [SCENARIOS]]]: clerks replaying the receivable card through the data
 // layer against one company on a Firebird server of the benchmark's own, each
 // on its own connection and thread, for SECONDS (60) per round: open the card,
 // add a note and a promise, in scenario c change the city every other time,
-// "Kaydet", re-read the list, close the card. 5 and 20 clerks on (a) receivables
-// of their own, (b) 3 shared receivables, (c) 10 shared receivables with edits.
+// "Kaydet", re-read the list, close the card. 5 and 20 clerks (or CLERKS) on (a)
+// receivables of their own, (b) 3 shared receivables, (c) 10 shared receivables
+// with edits (or the SCENARIOS named, as "a" or "bc"). Besides units per second, the processor time a unit costs the
+// server and the clerks: steadier than the rate, which swings with scheduling.
 // An audit trigger, in this database only, counts committed changes that
 // replaced a city the saving clerk had not read. Then the import's commit of
 // 10,000 receivables with the summary trigger against the same without it.
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +32,9 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,10 +94,14 @@ int pick(Scenario scenario, int clerk, std::mt19937& rng) {
     return 1;
 }
 
+// The windows' grids read every row of what they show: the card's notes and
+// promises, and the list.
 void unit(data::TFrm_DataModule& m, int id, bool editCity, const QString& tag, int serial) {
     m.openCardOnReceivable(id);
     m.Tbl_Hatirlatma.open();
+    m.Tbl_Hatirlatma.fetchAll();
     m.Tbl_Odeme.open();
+    m.Tbl_Odeme.fetchAll();
     m.Tbl_Hatirlatma.insert();
     m.Tbl_Hatirlatma.setValue(QStringLiteral("BELVOR_ID"), id);
     m.Tbl_Hatirlatma.setValue(QStringLiteral("KAYIT_TARIH"), QDateTime::currentDateTime());
@@ -113,6 +123,7 @@ void unit(data::TFrm_DataModule& m, int id, bool editCity, const QString& tag, i
     m.saveCardWork();
     m.Tbl_Cari_Kart.fullRefresh();
     m.Tbl_Cari_Liste.fullRefresh();
+    m.Tbl_Cari_Liste.fetchAll();
 }
 
 void clerk(const QString& file, int index, Scenario scenario, int seconds, Totals& totals,
@@ -153,6 +164,25 @@ void clerk(const QString& file, int index, Scenario scenario, int seconds, Total
     m.Database.disconnect();
 }
 
+// Processor seconds (user and system) of the server's process so far.
+double serverCpu(const FirebirdServer& server) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(server.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The fields after the command's closing parenthesis: utime is the 12th, stime the 13th.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
+}
+
+double ownCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Summary rows that differ from what the notes and promises give, computed here without the procedure.
 const QString kWrongSummaries = QStringLiteral(
     "SELECT COUNT(*) FROM BELVOR B LEFT JOIN SORGU_OZET O ON O.OZ_ID = B.ID WHERE"
@@ -177,10 +207,12 @@ void round(const FirebirdServer& server, int clerks, Scenario scenario, const ch
     std::vector<std::thread> threads;
     QElapsedTimer timer;
     timer.start();
+    const double serverStart = serverCpu(server), clerksStart = ownCpu();
     for (int i = 0; i < clerks; ++i)
         threads.emplace_back([&, i] { clerk(file, i, scenario, seconds, totals, stopped, measured); });
     stopped.wait();
     const double elapsed = static_cast<double>(timer.elapsed()) / 1000.0;
+    const double serverUsed = serverCpu(server) - serverStart, clerksUsed = ownCpu() - clerksStart;
     const long gap =
         count(admin, QStringLiteral("SELECT MON$NEXT_TRANSACTION - MON$OLDEST_SNAPSHOT FROM MON$DATABASE"));
     measured.count_down();
@@ -194,6 +226,9 @@ void round(const FirebirdServer& server, int clerks, Scenario scenario, const ch
                 all ? 100.0 * static_cast<double>(totals.failed) / static_cast<double>(all) : 0.0,
                 totals.refused.load(), count(admin, QStringLiteral("SELECT COUNT(*) FROM DENETIM")),
                 count(admin, kWrongSummaries), gap);
+    const double units = static_cast<double>(std::max(totals.units.load(), 1L));
+    std::printf("    processor ms a unit: server %.2f, clerks %.2f\n", 1000 * serverUsed / units,
+                1000 * clerksUsed / units);
     if (!totals.firstFailure.isEmpty())
         std::printf("    first failure: %s\n", qPrintable(totals.firstFailure.simplified()));
     std::fflush(stdout);
@@ -213,6 +248,10 @@ double importCommit(const FirebirdServer& server, bool withTrigger) {
     }
     data::TFrm_DataModule m;
     connectAsAdmin(m.Database, file);
+    // A clerk's connection has committed before: the engine compiles the
+    // commit trigger at an attachment's first commit, once.
+    m.pFIBTransaction1.start();
+    m.pFIBTransaction1.commit();
     m.Tbl_Cari_Kart.open();
     for (int i = 0; i < 10000; ++i) {
         m.Tbl_Cari_Kart.insert();
@@ -238,23 +277,32 @@ int main(int argc, char** argv) {
     struct Round {
         Scenario scenario;
         const char* name;
+        char letter;
     };
-    const Round rounds[] = {{Scenario::Own, "(a) own receivables"},
-                            {Scenario::Shared3, "(b) 3 shared"},
-                            {Scenario::Shared10Edits, "(c) 10 shared, edits"}};
-    for (const int clerks : {5, 20})
+    const Round rounds[] = {{Scenario::Own, "(a) own receivables", 'a'},
+                            {Scenario::Shared3, "(b) 3 shared", 'b'},
+                            {Scenario::Shared10Edits, "(c) 10 shared, edits", 'c'}};
+    const QString scenarios = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("abc");
+    const std::vector<int> counts = argc > 2 ? std::vector<int>{std::atoi(argv[2])} : std::vector<int>{5, 20};
+    for (const int clerks : counts)
         for (const Round& r : rounds)
-            round(server, clerks, r.scenario, r.name, seconds);
+            if (scenarios.contains(QLatin1Char(r.letter)))
+                round(server, clerks, r.scenario, r.name, seconds);
+    if (argc > 2)
+        return 0;
 
+    // A commit of a few milliseconds: medians of several, alternated.
+    const int imports = 7;
     std::vector<double> with, without;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < imports; ++i) {
         with.push_back(importCommit(server, true));
         without.push_back(importCommit(server, false));
     }
     std::sort(with.begin(), with.end());
     std::sort(without.begin(), without.end());
     std::printf("import commit of 10,000 receivables: %.1f ms with the summary trigger, %.1f ms without"
-                " (%.2fx; medians of 3)\n",
-                with[1] * 1000, without[1] * 1000, with[1] / without[1]);
+                " (%.2fx; medians of %d)\n",
+                with[imports / 2] * 1000, without[imports / 2] * 1000, with[imports / 2] / without[imports / 2],
+                imports);
     return 0;
 }

@@ -16,6 +16,9 @@ public:
     FirebirdServer(const FirebirdServer&) = delete;
     FirebirdServer& operator=(const FirebirdServer&) = delete;
 
+    // The server's process, for the benchmarks that measure its processor time.
+    qint64 processId() const { return process_.processId(); }
+
     // The name under which the server opens a database file of this machine.
     QString address(const QString& file) const;
 

@@ -29,17 +29,6 @@ QVariant firstValue(db::Transaction& tra, const QString& sql) {
     return value;
 }
 
-// No transaction below this one is still running, so none can still commit
-// a lower change stamp. Read in a transaction of its own: the engine's
-// monitoring figures stay as first read for as long as a transaction runs.
-qint64 oldestRunning(db::Database& database) {
-    db::Transaction tra(database);
-    const qint64 mark =
-        firstValue(tra, QStringLiteral("SELECT MON$OLDEST_ACTIVE FROM MON$DATABASE")).toLongLong();
-    tra.commit();
-    return mark;
-}
-
 const QStringList kOdemeColumns = {QStringLiteral("ID"),           QStringLiteral("BELVOR_ID"),
                                    QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KULLANICI"),
                                    QStringLiteral("ODEME_TUTAR"),  QStringLiteral("ODEME_TARIHI")};
@@ -128,6 +117,7 @@ TFrm_DataModule::TFrm_DataModule() {
                 kHatirlatmaColumns, Tbl_Cari_Kart);
     setUpDetail(Tbl_Odeme, QStringLiteral("ODEME_SOZU"), QStringLiteral("order by odeme_tarihi desc"),
                 kOdemeColumns, Tbl_Cari_Kart);
+    pFIBTransaction1.setBeforeEnd([this] { keepCardRows(); });
 }
 
 TFrm_DataModule::~TFrm_DataModule() = default;
@@ -136,7 +126,6 @@ void TFrm_DataModule::saveCardWork() {
     Tbl_Cari_Kart.postIfEditing();
     Tbl_Odeme.postIfEditing();
     Tbl_Hatirlatma.postIfEditing();
-    keepCardRows();
     commitWork(pFIBTransaction1);
 }
 
@@ -153,8 +142,7 @@ void TFrm_DataModule::undoCardWork() {
     Tbl_Odeme.cancelIfEditing();
     Tbl_Hatirlatma.cancelIfEditing();
     pFIBTransaction1.rollbackRetaining();
-    // Nothing is left to commit: the transaction ends so that it holds nothing back.
-    keepCardRows();
+    // Nothing is left to commit: the transaction ends, within its first second, so that it holds nothing back.
     pFIBTransaction1.commitKeepingRows();
 }
 
@@ -188,7 +176,7 @@ void TFrm_DataModule::openList(const ListFilter& filter) {
     Tbl_Cari_Liste.setSelectSql({});
     Tbl_Cari_Liste.setSelectSql({listQuery(filter)});
     Tbl_Cari_Liste.prepare();
-    const qint64 mark = oldestRunning(Database);
+    const qint64 mark = Database.oldestActive();
     Tbl_Cari_Liste.open();
     listMark_ = mark;
 }
@@ -200,7 +188,7 @@ bool TFrm_DataModule::listReadsItsQuery() const {
 
 void TFrm_DataModule::readWholeList() {
     listMark_.reset();
-    const qint64 mark = oldestRunning(Database);
+    const qint64 mark = Database.oldestActive();
     Tbl_Cari_Liste.fullRefresh();
     listMark_ = mark;
 }
@@ -220,11 +208,11 @@ void TFrm_DataModule::refreshList() {
         return;
     }
     // The list's transaction ends first: running, it would hold the mark back.
-    Tr_Edit.commitKeepingRows(db::Transaction::IfOnlyRead::End);
-    const qint64 mark = oldestRunning(Database);
+    Tr_Edit.commitKeepingRows(db::Transaction::IfYoung::End);
+    const qint64 mark = Database.oldestActive();
     const std::optional<std::vector<int>> changed = listChanges(*listMark_);
     if (!changed) {
-        Tr_Edit.commitKeepingRows(db::Transaction::IfOnlyRead::End);
+        Tr_Edit.commitKeepingRows(db::Transaction::IfYoung::End);
         readWholeList();
         return;
     }

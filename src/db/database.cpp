@@ -136,6 +136,16 @@ void Database::drop() {
     attachment_.release();
 }
 
+qint64 Database::oldestActive() const {
+    const unsigned char items[] = {isc_info_oldest_active, isc_info_end};
+    unsigned char answer[32] = {};
+    call([&](auto* st) { handle()->getInfo(st, sizeof items, items, sizeof answer, answer); });
+    if (answer[0] != isc_info_oldest_active)
+        throw Error(QStringLiteral("Veri tabanı en eski açık işlemi bildirmedi: %1").arg(path_));
+    const auto length = static_cast<short>(isc_portable_integer(answer + 1, 2));
+    return isc_portable_integer(answer + 3, length);
+}
+
 void Database::executeImmediate(const QString& sql) {
     const QByteArray text = core::encodeCp1254(sql);
     call([&](auto* st) {

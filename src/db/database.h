@@ -3,6 +3,7 @@
 #include "db/ref.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     bool connected() const { return static_cast<bool>(attachment_); }
     // Deletes the attached database, work in progress undone; the connection ends with it.
     void drop();
+
+    // The oldest transaction still running when the engine last looked: every
+    // lower one has ended. Asked of the attachment, without a transaction.
+    qint64 oldestActive() const;
 
     // Runs a statement without parameters or result, such as DDL, in its own transaction.
     void executeImmediate(const QString& sql);

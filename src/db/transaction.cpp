@@ -101,18 +101,20 @@ void Transaction::commitRetaining() {
     worked_ = false;
 }
 
-void Transaction::commitKeepingRows(IfOnlyRead ifOnlyRead) {
+void Transaction::commitKeepingRows(IfYoung ifYoung) {
     if (!active())
         return;
-    bool reading = false;
     for (DataSet* ds : db_.dataSets_)
-        if (&ds->transaction() == this) {
+        if (&ds->transaction() == this)
             ds->postIfEditing();
-            reading = reading || !ds->allFetched();
-        }
-    if (ifOnlyRead == IfOnlyRead::KeepWhileYoung && keptWhileYoung())
+    if (ifYoung == IfYoung::Keep && keptWhileYoung()) {
+        if (worked_)
+            commitRetaining();
         return;
-    if (reading) {
+    }
+    if (beforeEnd_)
+        beforeEnd_();
+    if (anyDataSet([](const DataSet& ds) { return !ds.allFetched(); })) {
         commitRetaining();
         return;
     }
@@ -120,9 +122,9 @@ void Transaction::commitKeepingRows(IfOnlyRead ifOnlyRead) {
     ended();
 }
 
-bool Transaction::anyDataSet(bool (DataSet::*state)() const) const {
+bool Transaction::anyDataSet(const std::function<bool(const DataSet&)>& state) const {
     for (const DataSet* ds : db_.dataSets_)
-        if (&ds->transaction() == this && (ds->*state)())
+        if (&ds->transaction() == this && state(*ds))
             return true;
     return false;
 }
@@ -143,7 +145,7 @@ void Transaction::endKept() {
 
 bool Transaction::keptWhileYoung() {
     const auto left = kIdleLife - std::chrono::milliseconds(age_.elapsed());
-    if (worked_ || left <= std::chrono::milliseconds::zero())
+    if (left <= std::chrono::milliseconds::zero())
         return false;
     if (QAbstractEventDispatcher::instance())
         idleEnd_.start(left);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -37,11 +38,15 @@ public:
     // the data sets on it keep their rows. While an open data set still reads
     // from its cursor the commit is retaining, which keeps that cursor. A
     // commit that fails leaves the work and the data sets as they were.
-    // A transaction that only read is kept through its first second (see
-    // endIfIdle) unless told to end: a reader that must not see itself
-    // among the running transactions ends it.
-    enum class IfOnlyRead { KeepWhileYoung, End };
-    void commitKeepingRows(IfOnlyRead ifOnlyRead = IfOnlyRead::KeepWhileYoung);
+    // A transaction younger than kIdleLife commits retaining and is kept
+    // until then (see endIfIdle) unless told to end: a reader that must not
+    // see itself among the running transactions ends it.
+    enum class IfYoung { Keep, End };
+    void commitKeepingRows(IfYoung ifYoung = IfYoung::Keep);
+    // Runs before commitKeepingRows ends the transaction for good: reads what
+    // its data sets must keep showing, or lets go of their cursors, so that
+    // no cursor keeps it retained. A young one, kept, needs none of it.
+    void setBeforeEnd(std::function<void()> readRest) { beforeEnd_ = std::move(readRest); }
     void rollbackRetaining();
 
     // Runs a statement text as it stands, without parameters (a definition
@@ -58,9 +63,10 @@ public:
     // collection of old record versions for as long as it runs.
     // One younger than kIdleLife is kept until then: a clerk's next step
     // mostly reads again at once, and a transaction ended and started for
-    // each step costs every clerk on the server. A timer ends it, keeping
-    // rows, when the second is up and it still only read (in a thread with
-    // an event loop; elsewhere its next end past the second does).
+    // each step costs every clerk on the server a round trip or two. A timer
+    // ends it, keeping rows, when the second is up and it still only read
+    // (in a thread with an event loop; elsewhere its next end past the
+    // second does), so the oldest snapshot moves on within the second.
     void endIfIdle();
 
     static constexpr std::chrono::milliseconds kIdleLife{1000};
@@ -72,8 +78,8 @@ private:
     // Forgets the handle of a transaction that has just ended.
     void ended();
     // Whether a data set on this transaction is in that state.
-    bool anyDataSet(bool (DataSet::*state)() const) const;
-    // Keeps a transaction that only read while it is young; true when kept.
+    bool anyDataSet(const std::function<bool(const DataSet&)>& state) const;
+    // Keeps a young transaction running until its second is up; true when kept.
     bool keptWhileYoung();
     void endKept();
 
@@ -83,6 +89,7 @@ private:
     bool worked_ = false;
     QElapsedTimer age_;
     QTimer idleEnd_;
+    std::function<void()> beforeEnd_;
 };
 
 } // namespace db
