@@ -1,14 +1,16 @@
-// bench_clerks [SECONDS [CLERKS [SCENARIOS]]]: clerks replaying the receivable card through the data
-// layer against one company on a Firebird server of the benchmark's own, each
-// on its own connection and thread, for SECONDS (60) per round: open the card,
-// add a note and a promise, in scenario c change the city every other time,
-// "Kaydet", re-read the list, close the card. 5 and 20 clerks (or CLERKS) on (a)
-// receivables of their own, (b) 3 shared receivables, (c) 10 shared receivables
-// with edits (or the SCENARIOS named, as "a" or "bc"). Besides units per second, the processor time a unit costs the
-// server and the clerks: steadier than the rate, which swings with scheduling.
-// An audit trigger, in this database only, counts committed changes that
-// replaced a city the saving clerk had not read. Then the import's commit of
-// 10,000 receivables with the summary trigger against the same without it.
+// bench_clerks [SECONDS [CLERKS [SCENARIOS]]]: clerks replaying the receivable
+// card through the data layer against one company on a Firebird server of the
+// benchmark's own, each on its own connection and thread, for SECONDS (60) per
+// round: open the card, add a note and a promise, in scenario c change the
+// city every other time, "Kaydet", re-read the list, close the card. 5 and 20
+// clerks (or CLERKS) on (a) receivables of their own, (b) 3 shared
+// receivables, (c) 10 shared receivables with edits (or the SCENARIOS named,
+// as "a" or "bc"). Besides units per second, the processor time a unit costs
+// the server and the clerks: steadier than the rate, which swings with
+// scheduling. An audit trigger, in this database only, counts committed
+// changes that replaced a city the saving clerk had not read. Then, in a full
+// run, the import's commit of 10,000 receivables with the summary trigger
+// against the same without it.
 #include "companyfolder.h"
 #include "fbserver.h"
 
@@ -302,7 +304,7 @@ int main(int argc, char** argv) {
     std::sort(without.begin(), without.end());
     std::printf("import commit of 10,000 receivables: %.1f ms with the summary trigger, %.1f ms without"
                 " (%.2fx; medians of %d)\n",
-                with[imports / 2] * 1000, without[imports / 2] * 1000, with[imports / 2] / without[imports / 2],
-                imports);
+                with[imports / 2] * 1000, without[imports / 2] * 1000,
+                with[imports / 2] / without[imports / 2], imports);
     return 0;
 }

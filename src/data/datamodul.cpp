@@ -142,7 +142,8 @@ void TFrm_DataModule::undoCardWork() {
     Tbl_Odeme.cancelIfEditing();
     Tbl_Hatirlatma.cancelIfEditing();
     pFIBTransaction1.rollbackRetaining();
-    // Nothing is left to commit: the transaction ends, within its first second, so that it holds nothing back.
+    // Nothing is left to commit: the transaction ends, within its first
+    // second, so that it holds nothing back.
     pFIBTransaction1.commitKeepingRows();
 }
 
