@@ -347,6 +347,13 @@ bool DataSet::plainRow(int row, std::vector<PlainCell>& out) const {
     return true;
 }
 
+bool DataSet::plainCell(int row, int column, PlainCell& out) const {
+    if (row == current_ && isEditing())
+        return false;
+    rows_.plainCell(static_cast<size_t>(row), column, out);
+    return true;
+}
+
 void DataSet::setValue(const QString& name, const QVariant& value) {
     requireRow();
     const int col = column(name);

@@ -106,6 +106,7 @@ public:
     // Any read row's cells in one pass without QVariants; false for the row
     // being edited, whose pending values only valueAt gives.
     bool plainRow(int row, std::vector<PlainCell>& out) const;
+    bool plainCell(int row, int column, PlainCell& out) const;
     // Sets a column of the current row, starting an edit when browsing.
     void setValue(const QString& name, const QVariant& value);
 

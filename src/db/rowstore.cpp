@@ -337,50 +337,59 @@ QVariant RowStore::value(size_t row, int column) const {
     return {};
 }
 
+namespace {
+
+void decodePlain(const char* p, const ColumnInfo& c, PlainCell& cell) {
+    cell = {};
+    if (!p[0])
+        return;
+    cell.null = false;
+    const char* v = p + 1;
+    switch (c.kind) {
+    case Kind::Int:
+    case Kind::Int64:
+        cell.number = static_cast<double>(get<qint64>(v));
+        break;
+    case Kind::Scaled:
+        cell.number = nearestDouble(get<qint64>(v), -c.scale);
+        break;
+    case Kind::Double:
+        cell.number = get<double>(v);
+        break;
+    case Kind::Date:
+        cell.date = fromIscDate(get<ISC_DATE>(v));
+        break;
+    case Kind::Time:
+        cell.msecs = fromIscTime(get<ISC_TIME>(v)).msecsSinceStartOfDay();
+        break;
+    case Kind::Timestamp:
+        cell.date = fromIscDate(get<ISC_DATE>(v));
+        cell.msecs = fromIscTime(get<ISC_TIME>(v + 4)).msecsSinceStartOfDay();
+        break;
+    case Kind::Bool:
+        cell.number = *v != 0 ? 1 : 0;
+        break;
+    case Kind::Text:
+    case Kind::FixedText:
+    case Kind::Blob:
+        cell.text = {v + 4, get<quint32>(v)};
+        break;
+    }
+}
+
+} // namespace
+
 void RowStore::plainRow(size_t row, std::vector<PlainCell>& out) const {
     out.resize(columns_.size());
     const char* p = rows_[row];
     for (size_t i = 0; i < columns_.size(); ++i) {
-        const ColumnInfo& c = columns_[i];
-        PlainCell& cell = out[i];
-        cell = {};
-        const char* next = p + cellSize(p, static_cast<int>(i));
-        if (p[0]) {
-            cell.null = false;
-            const char* v = p + 1;
-            switch (c.kind) {
-            case Kind::Int:
-            case Kind::Int64:
-                cell.number = static_cast<double>(get<qint64>(v));
-                break;
-            case Kind::Scaled:
-                cell.number = nearestDouble(get<qint64>(v), -c.scale);
-                break;
-            case Kind::Double:
-                cell.number = get<double>(v);
-                break;
-            case Kind::Date:
-                cell.date = fromIscDate(get<ISC_DATE>(v));
-                break;
-            case Kind::Time:
-                cell.msecs = fromIscTime(get<ISC_TIME>(v)).msecsSinceStartOfDay();
-                break;
-            case Kind::Timestamp:
-                cell.date = fromIscDate(get<ISC_DATE>(v));
-                cell.msecs = fromIscTime(get<ISC_TIME>(v + 4)).msecsSinceStartOfDay();
-                break;
-            case Kind::Bool:
-                cell.number = *v != 0 ? 1 : 0;
-                break;
-            case Kind::Text:
-            case Kind::FixedText:
-            case Kind::Blob:
-                cell.text = {v + 4, get<quint32>(v)};
-                break;
-            }
-        }
-        p = next;
+        decodePlain(p, columns_[i], out[i]);
+        p += cellSize(p, static_cast<int>(i));
     }
+}
+
+void RowStore::plainCell(size_t row, int column, PlainCell& out) const {
+    decodePlain(cellStart(rows_[row], column), columns_[static_cast<size_t>(column)], out);
 }
 
 std::vector<QVariant> RowStore::values(size_t row) const {

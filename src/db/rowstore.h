@@ -62,6 +62,7 @@ public:
     std::vector<QVariant> values(size_t row) const;
     // Every cell of a row in one pass, one a column.
     void plainRow(size_t row, std::vector<PlainCell>& out) const;
+    void plainCell(size_t row, int column, PlainCell& out) const;
     // The packed bytes of one cell, for exact comparisons.
     std::string_view cell(size_t row, int column) const;
     Encoded encoded(size_t row) const;

@@ -6,6 +6,7 @@
 #include "widgets/dbedits.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace widgets {
 
@@ -17,6 +18,24 @@ QString amountFormat(int scale) {
         return QString::fromLatin1(kAmountFormat);
     const int decimals = scale < 0 ? -scale : 0;
     return decimals ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0");
+}
+
+// As sortNumber, from a value (the pending edit of the row being edited).
+double numberOf(const QVariant& v) {
+    if (v.isNull())
+        return std::nan("");
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return static_cast<double>(v.toDate().toJulianDay());
+    case QMetaType::QTime:
+        return v.toTime().msecsSinceStartOfDay();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return static_cast<double>(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+    }
+    default:
+        return v.toDouble();
+    }
 }
 
 } // namespace
@@ -105,6 +124,27 @@ QVariant DataSetModel::value(int row, int column) const {
     if (c.index < 0 || row < 0 || row >= rows_)
         return {};
     return dataSet_.valueAt(row, c.index);
+}
+
+double DataSetModel::sortNumber(int row, int column) const {
+    const Column& c = columns_[static_cast<size_t>(column)];
+    if (c.index < 0 || row < 0 || row >= rows_)
+        return std::nan("");
+    db::PlainCell cell;
+    if (!dataSet_.plainCell(row, c.index, cell))
+        return numberOf(dataSet_.valueAt(row, c.index));
+    if (cell.null)
+        return std::nan("");
+    switch (c.kind) {
+    case db::Kind::Date:
+        return static_cast<double>(cell.date.toJulianDay());
+    case db::Kind::Time:
+        return cell.msecs;
+    case db::Kind::Timestamp:
+        return static_cast<double>(cell.date.toJulianDay()) * 86400000.0 + cell.msecs;
+    default:
+        return cell.number;
+    }
 }
 
 bool DataSetModel::isNumeric(int column) const {

@@ -33,6 +33,9 @@ public:
 
     // The raw value of a cell; null for a button column or a missing field.
     QVariant value(int row, int column) const;
+    // A number, date or time cell as one number that orders them; NaN when
+    // empty. Read without a QVariant: a sort asks it of every row.
+    double sortNumber(int row, int column) const;
     // What the cell shows: dates as day.month.year, amounts with thousands
     // separators and their decimals.
     QString text(int row, int column) const;
@@ -41,7 +44,9 @@ public:
     bool isNumeric(int column) const;
     // The field's kind, and the pattern of its numbers (",0.00"; empty for whole numbers).
     db::Kind kind(int column) const { return columns_[static_cast<size_t>(column)].kind; }
-    const QString& numberFormat(int column) const { return columns_[static_cast<size_t>(column)].numberFormat; }
+    const QString& numberFormat(int column) const {
+        return columns_[static_cast<size_t>(column)].numberFormat;
+    }
     bool isDateLike(int column) const;
     // The data set column a column shows; -1 for a button, a masked or a missing field.
     int fieldIndex(int column) const { return columns_[static_cast<size_t>(column)].index; }

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -43,24 +44,6 @@ std::u32string collationKey(const QString& text) {
     return key;
 }
 
-// Numbers, dates and times as one number each; NaN for an empty cell.
-double sortNumber(const QVariant& v) {
-    if (v.isNull())
-        return std::nan("");
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return static_cast<double>(v.toDate().toJulianDay());
-    case QMetaType::QTime:
-        return v.toTime().msecsSinceStartOfDay();
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return static_cast<double>(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
-    }
-    default:
-        return v.toDouble();
-    }
-}
-
 // Empty cells come first in ascending order.
 int compareNumbers(double x, double y) {
     return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : std::isnan(y) ? 1 : (x < y ? -1 : x > y ? 1 : 0);
@@ -89,9 +72,8 @@ void GridRows::sourceReset() {
 bool GridRows::sortsBefore(int a, int b) const {
     for (const SortKey& k : sort_) {
         const int c =
-            source_.isNumeric(k.column) || source_.isDateLike(k.column)
-                ? compareNumbers(sortNumber(source_.value(a, k.column)),
-                                 sortNumber(source_.value(b, k.column)))
+            isNumberColumn(k.column)
+                ? compareNumbers(source_.sortNumber(a, k.column), source_.sortNumber(b, k.column))
                 : collationKey(source_.text(a, k.column)).compare(collationKey(source_.text(b, k.column)));
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
@@ -286,14 +268,18 @@ const GridRows::Folded& GridRows::folded(int column) {
 }
 
 void GridRows::resort() {
+    if (sort_.size() == 1 && isNumberColumn(sort_.front().column)) {
+        sorted_ = numberOrder(sort_.front());
+        refilter();
+        return;
+    }
     // One stable counting sort a key, the last key first, over ranks that
     // order the rows by that key: linear in the rows, whatever the sort.
     std::vector<int> order(static_cast<size_t>(source_.rowCount()));
     std::iota(order.begin(), order.end(), 0);
     std::vector<int> next(order.size());
     for (auto k = sort_.rbegin(); k != sort_.rend(); ++k) {
-        const bool numeric = source_.isNumeric(k->column) || source_.isDateLike(k->column);
-        std::vector<int> ranks = numeric ? numberRanks(k->column) : textRanks(k->column);
+        std::vector<int> ranks = isNumberColumn(k->column) ? numberRanks(k->column) : textRanks(k->column);
         const int top = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end());
         if (k->descending)
             for (int& r : ranks)
@@ -310,23 +296,91 @@ void GridRows::resort() {
     refilter();
 }
 
-std::vector<int> GridRows::numberRanks(int column) const {
-    // Empty cells rank first; equal numbers share a rank.
-    std::vector<std::pair<double, int>> cells;
+namespace {
+
+// A radix sort by key, kBits a pass, keeping the order of equal keys: linear
+// in the cells, where a comparison sort grows by a logarithm more with every
+// tenfold of rows. Digits of 8 bits keep each pass's writes to a few
+// hundred places, which the caches follow at a million rows too.
+void sortByKey(std::vector<GridRows::NumberCell>& cells) {
+    constexpr int kBits = 8;
+    constexpr quint64 kMask = (quint64{1} << kBits) - 1;
+    std::vector<GridRows::NumberCell> out(cells.size());
+    std::vector<size_t> starts(kMask + 2);
+    for (int shift = 0; shift < 64; shift += kBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const GridRows::NumberCell& c : cells)
+            ++starts[((c.key >> shift) & kMask) + 1];
+        if (std::any_of(starts.begin(), starts.end(), [&](size_t n) { return n == cells.size(); }))
+            continue; // every key has the same digit here
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const GridRows::NumberCell& c : cells)
+            out[starts[(c.key >> shift) & kMask]++] = c;
+        cells.swap(out);
+    }
+}
+
+} // namespace
+
+// Equal numbers get equal keys (zero has one), ordered as the numbers are.
+std::vector<GridRows::NumberCell> GridRows::sortedNumbers(int column, std::vector<int>& empty) const {
+    std::vector<NumberCell> cells;
     const int rows = source_.rowCount();
     cells.reserve(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        if (const double x = sortNumber(source_.value(row, column)); !std::isnan(x))
-            cells.emplace_back(x, row);
-    std::sort(cells.begin(), cells.end());
-    std::vector<int> ranks(static_cast<size_t>(rows), 0);
+    for (int row = 0; row < rows; ++row) {
+        const double x = source_.sortNumber(row, column);
+        if (std::isnan(x)) {
+            empty.push_back(row);
+            continue;
+        }
+        const auto bits = std::bit_cast<quint64>(x == 0 ? 0.0 : x);
+        cells.push_back({bits >> 63 ? ~bits : bits | (quint64{1} << 63), row});
+    }
+    sortByKey(cells);
+    return cells;
+}
+
+bool GridRows::isNumberColumn(int column) const {
+    return source_.isNumeric(column) || source_.isDateLike(column);
+}
+
+std::vector<int> GridRows::numberRanks(int column) const {
+    // Empty cells rank first; equal numbers share a rank.
+    std::vector<int> empty;
+    const std::vector<NumberCell> cells = sortedNumbers(column, empty);
+    std::vector<int> ranks(static_cast<size_t>(source_.rowCount()), 0);
     int rank = 0;
     for (size_t i = 0; i < cells.size(); ++i) {
-        if (i == 0 || cells[i].first != cells[i - 1].first)
+        if (i == 0 || cells[i].key != cells[i - 1].key)
             ++rank;
-        ranks[static_cast<size_t>(cells[i].second)] = rank;
+        ranks[static_cast<size_t>(cells[i].row)] = rank;
     }
     return ranks;
+}
+
+// One number column: its sorted cells are the order, equal numbers in the
+// data set's order either way, empty cells first ascending and last descending.
+std::vector<int> GridRows::numberOrder(const SortKey& key) const {
+    std::vector<int> empty;
+    const std::vector<NumberCell> cells = sortedNumbers(key.column, empty);
+    std::vector<int> order;
+    order.reserve(empty.size() + cells.size());
+    if (!key.descending) {
+        order = std::move(empty);
+        for (const NumberCell& c : cells)
+            order.push_back(c.row);
+        return order;
+    }
+    for (size_t end = cells.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && cells[begin - 1].key == cells[end - 1].key)
+            --begin;
+        for (size_t i = begin; i < end; ++i)
+            order.push_back(cells[i].row);
+        end = begin;
+    }
+    order.insert(order.end(), empty.begin(), empty.end());
+    return order;
 }
 
 std::vector<int> GridRows::textRanks(int column) const {

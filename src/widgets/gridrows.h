@@ -23,6 +23,11 @@ public:
         int column = 0;
         bool descending = false;
     };
+    // A number, date or time cell as a key that orders as they do.
+    struct NumberCell {
+        quint64 key;
+        int row;
+    };
 
     explicit GridRows(DataSetModel& source, QObject* parent = nullptr);
 
@@ -76,8 +81,13 @@ private:
     // As the sort orders two source rows: equal keys in the data set's order.
     bool sortsBefore(int a, int b) const;
     void resort();
+    bool isNumberColumn(int column) const;
+    // The column's cells with a number, by key; the rows of the others go to `empty`.
+    std::vector<NumberCell> sortedNumbers(int column, std::vector<int>& empty) const;
     // Each row's place among the column's distinct values, from 0.
     std::vector<int> numberRanks(int column) const;
+    // Every row, ordered by one number column.
+    std::vector<int> numberOrder(const SortKey& key) const;
     std::vector<int> textRanks(int column) const;
     void refilter();
     static void match(Condition& condition, const Folded& texts);

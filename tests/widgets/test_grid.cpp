@@ -149,6 +149,12 @@ TEST_F(GridTest, AmountsSortAsNumbersWhateverTheirSign) {
     EXPECT_EQ(texts("KODU"), names({"M2", "M1", "M4", "M3", "M5"}));
     view->clickCaption(column("TUTAR"));
     EXPECT_EQ(texts("KODU"), names({"M3", "M5", "M4", "M1", "M2"}));
+    // A row being edited sorts by what is typed in it, not by what was read.
+    ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QStringLiteral("M5")));
+    list().setValue(QStringLiteral("TUTAR"), -2000);
+    view->clickCaption(column("TUTAR"));
+    EXPECT_EQ(texts("KODU"), names({"M2", "M5", "M1", "M4", "M3"}));
+    list().cancelIfEditing();
     // The suite's other tests share these rows.
     set({{"M1", 100.5}, {"M2", 2000}, {"M3", 50.25}, {"M4", 1000}, {"M5", 0}});
 }
