@@ -67,8 +67,14 @@ void DataSet::setSelectSql(const QStringList& lines) {
         close();
     selectLines_ = lines;
     select_.reset();
+    findLocalOrder();
     // The update's check names the columns the new text reads.
     update_.reset();
+}
+
+void DataSet::setLocalOrder(const QString& dateField) {
+    localOrder_ = dateField;
+    findLocalOrder();
 }
 
 void DataSet::setRefreshSql(const QStringList& lines) {
@@ -109,26 +115,20 @@ Statement& DataSet::statement(std::unique_ptr<Statement>& slot, const QStringLis
 }
 
 void DataSet::prepare() {
-    statement(select_, ordersLocally() ? QStringList{selectWithoutOrder()} : selectLines_, "select");
+    statement(select_, ordersLocally() ? QStringList{*unorderedSelect_} : selectLines_, "select");
 }
 
-namespace {
-
-QRegularExpression trailingOrder(const QString& field) {
-    return QRegularExpression(
-        QStringLiteral("\\s+ORDER\\s+BY\\s+%1\\s*$").arg(QRegularExpression::escape(field)),
+void DataSet::findLocalOrder() {
+    unorderedSelect_.reset();
+    if (localOrder_.isEmpty())
+        return;
+    const QRegularExpression trailingOrder(
+        QStringLiteral("\\s+ORDER\\s+BY\\s+%1\\s*$").arg(QRegularExpression::escape(localOrder_)),
         QRegularExpression::CaseInsensitiveOption);
-}
-
-} // namespace
-
-bool DataSet::ordersLocally() const {
-    return !localOrder_.isEmpty() && trailingOrder(localOrder_).match(joined(selectLines_)).hasMatch();
-}
-
-QString DataSet::selectWithoutOrder() const {
     const QString text = joined(selectLines_);
-    return text.left(trailingOrder(localOrder_).match(text).capturedStart());
+    const QRegularExpressionMatch match = trailingOrder.match(text);
+    if (match.hasMatch())
+        unorderedSelect_ = text.left(match.capturedStart());
 }
 
 void DataSet::readFirst(Ref<Firebird::IResultSet>& cursor, RowStore& rows) {

@@ -54,7 +54,7 @@ public:
     // empty first, equal dates in the order of the table. The engine would walk
     // the column's index to a data page a row, again and again once the table
     // outgrows the page cache.
-    void setLocalOrder(const QString& dateField) { localOrder_ = dateField; }
+    void setLocalOrder(const QString& dateField);
     // Runs just before a changed row is written, after everything that is
     // checked beforehand: lets a test commit another clerk's work at that moment.
     void setBeforeWrite(std::function<void()> hook) { beforeWrite_ = std::move(hook); }
@@ -163,9 +163,9 @@ private:
     void openCursor();
     bool fetchOne() { return fetchInto(cursor_, rows_); }
     bool fetchInto(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
-    bool ordersLocally() const;
-    // The select text as the engine runs it when the rows are ordered here.
-    QString selectWithoutOrder() const;
+    bool ordersLocally() const { return unorderedSelect_.has_value(); }
+    // Finds whether the select text ends in the local order, once a text.
+    void findLocalOrder();
     // The first row, or with the order kept here every row, ordered.
     void readFirst(Ref<Firebird::IResultSet>& cursor, RowStore& rows);
     int relocate(Ref<Firebird::IResultSet>& cursor, RowStore& rows, const RowStore::Encoded& remembered,
@@ -187,6 +187,8 @@ private:
     DataSet* master_ = nullptr;
     bool autoCommit_ = false;
     QString localOrder_;
+    // The select text as the engine runs it when the rows are ordered here.
+    std::optional<QString> unorderedSelect_;
     std::function<void()> beforeWrite_;
     std::vector<DataSet*> details_;
     QVariant masterKey_;
