@@ -366,7 +366,7 @@ std::vector<int> GridRows::numberOrder(const SortKey& key) const {
     std::vector<int> order;
     order.reserve(empty.size() + cells.size());
     if (!key.descending) {
-        order = std::move(empty);
+        order.insert(order.end(), empty.begin(), empty.end());
         for (const NumberCell& c : cells)
             order.push_back(c.row);
         return order;
