@@ -177,7 +177,7 @@ void TFrm_DataModule::openList(const ListFilter& filter) {
     Tbl_Cari_Liste.setSelectSql({});
     Tbl_Cari_Liste.setSelectSql({listQuery(filter)});
     Tbl_Cari_Liste.prepare();
-    const qint64 mark = Database.oldestActive();
+    const qint64 mark = listMark();
     Tbl_Cari_Liste.open();
     listMark_ = mark;
 }
@@ -187,9 +187,18 @@ bool TFrm_DataModule::listReadsItsQuery() const {
            Tbl_Cari_Liste.selectSql() == QStringList{listQuery(listFilter_)};
 }
 
+// No transaction below the mark is still running, so none can still commit a
+// lower change stamp. The engine looks again for the oldest running
+// transaction when one starts: the list's own, started here, makes the
+// figure current rather than as of the last start.
+qint64 TFrm_DataModule::listMark() {
+    Tr_Edit.start();
+    return Database.oldestActive();
+}
+
 void TFrm_DataModule::readWholeList() {
     listMark_.reset();
-    const qint64 mark = Database.oldestActive();
+    const qint64 mark = listMark();
     Tbl_Cari_Liste.fullRefresh();
     listMark_ = mark;
 }
@@ -210,7 +219,7 @@ void TFrm_DataModule::refreshList() {
     }
     // The list's transaction ends first: running, it would hold the mark back.
     Tr_Edit.commitKeepingRows(db::Transaction::IfYoung::End);
-    const qint64 mark = Database.oldestActive();
+    const qint64 mark = listMark();
     const std::optional<std::vector<int>> changed = listChanges(*listMark_);
     if (!changed) {
         Tr_Edit.commitKeepingRows(db::Transaction::IfYoung::End);

@@ -61,6 +61,7 @@ private:
     void keepCardRows();
     bool listReadsItsQuery() const;
     void readWholeList();
+    qint64 listMark();
     std::optional<std::vector<int>> listChanges(qint64 since);
 
     ListFilter listFilter_;

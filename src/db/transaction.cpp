@@ -107,11 +107,8 @@ void Transaction::commitKeepingRows(IfYoung ifYoung) {
     for (DataSet* ds : db_.dataSets_)
         if (&ds->transaction() == this)
             ds->postIfEditing();
-    if (ifYoung == IfYoung::Keep && keptWhileYoung()) {
-        if (worked_)
-            commitRetaining();
+    if (ifYoung == IfYoung::Keep && keptWhileYoung())
         return;
-    }
     if (beforeEnd_)
         beforeEnd_();
     if (anyDataSet([](const DataSet& ds) { return !ds.allFetched(); })) {
@@ -145,7 +142,7 @@ void Transaction::endKept() {
 
 bool Transaction::keptWhileYoung() {
     const auto left = kIdleLife - std::chrono::milliseconds(age_.elapsed());
-    if (left <= std::chrono::milliseconds::zero())
+    if (worked_ || left <= std::chrono::milliseconds::zero())
         return false;
     if (QAbstractEventDispatcher::instance())
         idleEnd_.start(left);

@@ -38,9 +38,9 @@ public:
     // the data sets on it keep their rows. While an open data set still reads
     // from its cursor the commit is retaining, which keeps that cursor. A
     // commit that fails leaves the work and the data sets as they were.
-    // A transaction younger than kIdleLife commits retaining and is kept
-    // until then (see endIfIdle) unless told to end: a reader that must not
-    // see itself among the running transactions ends it.
+    // A transaction that only read is kept through its first second (see
+    // endIfIdle) unless told to end: a reader that must not see itself
+    // among the running transactions ends it.
     enum class IfYoung { Keep, End };
     void commitKeepingRows(IfYoung ifYoung = IfYoung::Keep);
     // Runs before commitKeepingRows ends the transaction for good: reads what
@@ -79,7 +79,7 @@ private:
     void ended();
     // Whether a data set on this transaction is in that state.
     bool anyDataSet(const std::function<bool(const DataSet&)>& state) const;
-    // Keeps a young transaction running until its second is up; true when kept.
+    // Keeps a transaction that only read while it is young; true when kept.
     bool keptWhileYoung();
     void endKept();
 

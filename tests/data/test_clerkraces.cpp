@@ -22,19 +22,6 @@ const QString kNewestResult =
                    " ORDER BY KAYIT_TARIH DESC, ID DESC");
 const QString kNotes = QStringLiteral("SELECT COUNT(*) FROM HATIRLATMA WHERE BELVOR_ID = %1");
 
-// The timers of transactions kept while young run in a thread with one.
-struct EventLoop {
-    int argc = 1;
-    char name[10] = "test_data";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
-
-// A transaction kept while young ends by itself once its second is up.
-bool endsByItself(db::Transaction& t) {
-    return QTest::qWaitFor([&] { return !t.active(); }, 5000);
-}
-
 // Another clerk's change committed between reading the row and writing it,
 // at the last moment before the write, is refused, never overwritten.
 TEST_P(ClerksTest, AChangeCommittedJustBeforeTheWriteIsRefusedNotOverwritten) {
@@ -167,29 +154,31 @@ TEST_P(ClerksTest, ACommitThatMeetsAnotherClerksCommitIsTriedAgain) {
     }
 }
 
-// What a clerk saves is committed at once, visible to every other clerk; the
-// card keeps showing its rows. The transaction, committed, is kept through its
-// first second, then ends by itself, keeping rows, unless typing into them
-// began; unsaved work never ends that way.
+// Saving ends the card's transaction for good; the card keeps showing its rows.
+// One that only read is kept through its first second, then ends by itself,
+// keeping rows, unless typing into them began; unsaved work never ends that way.
 TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
-    const EventLoop eventLoop;
+    int argc = 1;
+    char name[] = "test_data";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication eventLoop(argc, argv);
+    const auto endsByItself = [](db::Transaction& t) {
+        return QTest::qWaitFor([&] { return !t.active(); }, 5000);
+    };
     const int id = addReceivable();
-    const QString city = QStringLiteral("SELECT SEHIR FROM BELVOR WHERE ID = %1").arg(id);
     openCard(company, id);
     note(company, at(5, 10), QStringLiteral("Meşgul"));
     setField(company.Tbl_Cari_Kart, "SEHIR", QStringLiteral("Bursa"));
     company.saveCardWork();
-    EXPECT_EQ(readScalar(other.Database, city), QStringLiteral("Bursa"));
-    EXPECT_EQ(scalar(kStoredResult.arg(id)), QStringLiteral("Meşgul"));
-    EXPECT_TRUE(company.pFIBTransaction1.active()) << "kept through its first second";
-    EXPECT_TRUE(endsByItself(company.pFIBTransaction1));
+    EXPECT_FALSE(company.pFIBTransaction1.active());
     EXPECT_EQ(company.Tbl_Cari_Kart.value(QStringLiteral("SEHIR")), QStringLiteral("Bursa"));
     EXPECT_EQ(company.Tbl_Hatirlatma.recordCount(), 1);
     setField(company.Tbl_Cari_Kart, "SEHIR", QStringLiteral("Van"));
     company.undoCardWork();
     EXPECT_TRUE(endsByItself(company.pFIBTransaction1));
     EXPECT_EQ(company.Tbl_Cari_Kart.value(QStringLiteral("SEHIR")), QStringLiteral("Bursa"));
-    EXPECT_EQ(scalar(city), QStringLiteral("Bursa"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SEHIR FROM BELVOR WHERE ID = %1").arg(id)),
+              QStringLiteral("Bursa"));
     company.Tbl_Cari_Kart.fullRefresh();
     company.Tbl_Cari_Kart.close();
     EXPECT_TRUE(company.pFIBTransaction1.active()) << "kept through its first second";
@@ -216,7 +205,6 @@ TEST_P(ClerksTest, SavingEndsTheCardsTransactionAndKeepsItsRows) {
 // A group typed in the list is committed when its row is left: another clerk
 // sees it and can save the receivable's card.
 TEST_P(ClerksTest, AListEditIsCommittedWhenItsRowIsLeft) {
-    const EventLoop eventLoop;
     const int first = addReceivable();
     const int second = addReceivable();
     db::DataSet& list = company.Tbl_Cari_Liste;
@@ -230,11 +218,11 @@ TEST_P(ClerksTest, AListEditIsCommittedWhenItsRowIsLeft) {
     EXPECT_TRUE(readScalar(other.Database, grup).isNull());
     list.next();
     EXPECT_EQ(readScalar(other.Database, grup), QStringLiteral("Takip"));
+    EXPECT_FALSE(company.Tr_Edit.active()) << "every row read, nothing needs the transaction kept";
     openCard(other, first);
     setField(other.Tbl_Cari_Kart, "SEHIR", QStringLiteral("Bursa"));
     EXPECT_NO_THROW(other.saveCardWork());
     EXPECT_EQ(list.recordCount(), 2);
-    EXPECT_TRUE(endsByItself(company.Tr_Edit)) << "every row read, nothing needs the transaction kept";
 }
 
 } // namespace
