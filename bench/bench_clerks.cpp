@@ -97,7 +97,8 @@ int pick(Scenario scenario, int clerk, std::mt19937& rng) {
 }
 
 // The windows' grids read every row of what they show: the card's notes and
-// promises, and the list.
+// promises, and the list. After "Kaydet" the card's window has the list read
+// what changed since it last read.
 void unit(data::TFrm_DataModule& m, int id, bool editCity, const QString& tag, int serial) {
     m.openCardOnReceivable(id);
     m.Tbl_Hatirlatma.open();
@@ -124,7 +125,7 @@ void unit(data::TFrm_DataModule& m, int id, bool editCity, const QString& tag, i
     }
     m.saveCardWork();
     m.Tbl_Cari_Kart.fullRefresh();
-    m.Tbl_Cari_Liste.fullRefresh();
+    m.refreshList();
     m.Tbl_Cari_Liste.fetchAll();
 }
 
@@ -133,6 +134,7 @@ void clerk(const QString& file, int index, Scenario scenario, int seconds, Total
     data::TFrm_DataModule m;
     connectAsAdmin(m.Database, file);
     m.openList(data::ListFilter{});
+    m.Tbl_Cari_Liste.fetchAll();
     std::mt19937 rng(static_cast<unsigned>(index + 1));
     const QDeadlineTimer deadline{std::chrono::seconds(seconds)};
     for (int n = 0; !deadline.hasExpired(); ++n) {

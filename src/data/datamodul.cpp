@@ -234,25 +234,32 @@ void TFrm_DataModule::refreshList() {
     listMark_ = mark;
 }
 
+// An empty key stands for deletions pruned from the record past the mark.
 std::optional<std::vector<int>> TFrm_DataModule::listChanges(qint64 since) {
-    if (firstValue(Tr_Edit, QStringLiteral("SELECT GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0) FROM RDB$DATABASE"))
-            .toLongLong() >= since)
-        return std::nullopt;
-
-    db::DataSet keys(Tr_Edit);
-    keys.setSelectSql({QStringLiteral("SELECT FIRST %1 ID FROM (SELECT ID FROM BELVOR WHERE DEGISIM >= :M"
-                                      " UNION SELECT OZ_ID FROM SORGU_OZET WHERE OZ_DEGISIM >= :M"
-                                      " UNION SELECT ID FROM BELVOR_SILINEN WHERE DEGISIM >= :M)")
-                           .arg(kMostChangedRows + 1)});
-    keys.setParam(QStringLiteral("M"), since);
-    keys.open();
-    keys.fetchAll();
-    if (keys.recordCount() > kMostChangedRows)
-        return std::nullopt;
+    if (changes_.selectSql().isEmpty())
+        changes_.setSelectSql(
+            {QStringLiteral("SELECT FIRST %1 ID FROM (SELECT CAST(NULL AS INTEGER) AS ID"
+                            " FROM RDB$DATABASE WHERE GEN_ID(GEN_BELVOR_SILINEN_BUDANAN, 0) >= :M"
+                            " UNION SELECT ID FROM BELVOR WHERE DEGISIM >= :M"
+                            " UNION SELECT OZ_ID FROM SORGU_OZET WHERE OZ_DEGISIM >= :M"
+                            " UNION SELECT ID FROM BELVOR_SILINEN WHERE DEGISIM >= :M)")
+                 .arg(kMostChangedRows + 1)});
+    changes_.close();
+    changes_.setParam(QStringLiteral("M"), since);
+    changes_.open();
+    changes_.fetchAll();
+    const int count = changes_.recordCount();
+    bool pruned = false;
     std::vector<int> ids;
-    ids.reserve(static_cast<size_t>(keys.recordCount()));
-    for (int row = 0; row < keys.recordCount(); ++row)
-        ids.push_back(keys.valueAt(row, 0).toInt());
+    ids.reserve(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        const QVariant id = changes_.valueAt(row, 0);
+        pruned = pruned || id.isNull();
+        ids.push_back(id.toInt());
+    }
+    changes_.close();
+    if (pruned || count > kMostChangedRows)
+        return std::nullopt;
     return ids;
 }
 

@@ -64,6 +64,8 @@ private:
     qint64 listMark();
     std::optional<std::vector<int>> listChanges(qint64 since);
 
+    // What changed since a mark, prepared once: the list asks at every refresh.
+    db::DataSet changes_{Tr_Edit};
     ListFilter listFilter_;
     // No transaction below it is still running: every change stamped below
     // it was in the database when the list last read.

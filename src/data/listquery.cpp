@@ -32,6 +32,9 @@ const QString kOrder = QStringLiteral(" order by vade");
 
 // Firebird takes at most 1,500 values in one IN list.
 constexpr size_t kInListSize = 1000;
+// Up to this many keys the text names parameters, the same text for any
+// number of them, so that the statement is prepared once.
+constexpr size_t kKeyPlaces = 64;
 
 } // namespace
 
@@ -40,6 +43,12 @@ QString listQuery(const ListFilter& f) {
 }
 
 QString listQueryForKeys(const ListFilter& f, const std::vector<int>& ids) {
+    if (!ids.empty() && ids.size() <= kKeyPlaces) {
+        QStringList places;
+        for (size_t i = 0; i < kKeyPlaces; ++i)
+            places << QStringLiteral(":K%1").arg(i);
+        return conditions(f) + QStringLiteral(" AND BELVOR.ID IN (%1)").arg(places.join(u',')) + kOrder;
+    }
     QStringList lists;
     for (size_t i = 0; i < ids.size(); i += kInListSize) {
         QStringList values;

@@ -60,6 +60,7 @@ void DataSet::releaseStatements() {
     update_.reset();
     delete_.reset();
     generatorStatement_.reset();
+    keys_.reset();
 }
 
 void DataSet::setSelectSql(const QStringList& lines) {
@@ -662,13 +663,20 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
     const int key = column(keyField_);
     const int order = column(orderField);
 
-    Statement s(transaction_, joined(lines));
+    const QString text = joined(lines);
+    if (text != keysText_)
+        keys_.reset();
+    keysText_ = text;
+    Statement& s = statement(keys_, lines, "keys");
     RowStore fresh;
     fresh.reset(s.outputColumns());
     if (fresh.columns().size() != rows_.columns().size())
         throw Error(QStringLiteral("Değişikliklerin sorgusu listenin sütunlarını okumuyor."));
     {
-        auto cursor = s.open({});
+        std::vector<QVariant> values(static_cast<size_t>(s.parameterNames().size()));
+        for (size_t i = 0; i < values.size() && !keys.empty(); ++i)
+            values[i] = keys[std::min(i, keys.size() - 1)];
+        auto cursor = s.open(values);
         std::vector<unsigned char> out(s.outputLength());
         while (fetchNext(cursor.get(), out.data()))
             fresh.append(fresh.encodeMessage(out.data(), s.blobContext()));

@@ -129,7 +129,10 @@ public:
     // key it does not return loses its row. Rows are placed by `orderField`
     // ascending, empty values first, after rows of an equal value, as the
     // select orders them. The current row stays the same row; when it went,
-    // the first row becomes current. Needs every row read.
+    // the first row becomes current. Needs every row read. Parameters of
+    // `lines`, if any, take the keys in order, the last repeated past the
+    // end: a text of a fixed number of places is prepared once and kept for
+    // the next refresh.
     void refreshKeys(const QStringList& lines, const std::vector<QVariant>& keys, const QString& orderField);
 
 signals:
@@ -194,7 +197,8 @@ private:
     QVariant masterKey_;
     QHash<QString, QVariant> params_;
 
-    std::unique_ptr<Statement> select_, refresh_, insert_, update_, delete_, generatorStatement_;
+    std::unique_ptr<Statement> select_, refresh_, insert_, update_, delete_, generatorStatement_, keys_;
+    QString keysText_;
     Ref<Firebird::IResultSet> cursor_;
     std::vector<unsigned char> buffer_;
     RowStore rows_;
