@@ -66,6 +66,9 @@ void DataSet::releaseStatements() {
 void DataSet::setSelectSql(const QStringList& lines) {
     if (isOpen())
         close();
+    // The same text again keeps what was prepared for it.
+    if (lines == selectLines_)
+        return;
     selectLines_ = lines;
     select_.reset();
     findLocalOrder();
