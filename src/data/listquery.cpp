@@ -16,15 +16,19 @@ QString range(const char* column, const QDate& first, const QDate& last) {
         .arg(QLatin1String(column), core::formatDate(first), core::formatDate(last));
 }
 
-QString conditions(const ListFilter& f) {
+// By key, the due date is only checked: as an index it would have the engine
+// walk every receivable due before the date to find the few asked for.
+QString conditions(const ListFilter& f, bool byKey = false) {
     QString sql = cardSelect(CardSelect::List).constFirst();
     if (f.KAPANDI == QLatin1String("1") || f.KAPANDI == QLatin1String("2"))
         sql += QStringLiteral(" AND DURUMU=") + f.KAPANDI;
     sql += range("OP_ODEME_TARIH", f.OSF, f.OSE);
     sql += range("OP_TARIH", f.SGF, f.SGE);
     sql += range("OP_SONRAKI_TARIH", f.GF, f.GE);
-    if (f.VT.isValid())
-        sql += QStringLiteral(" AND VADE <= '%1'").arg(core::formatDate(f.VT));
+    if (f.VT.isValid()) {
+        const char* due = byKey ? " AND VADE + 0 <= '%1'" : " AND VADE <= '%1'";
+        sql += QString::fromLatin1(due).arg(core::formatDate(f.VT));
+    }
     return sql;
 }
 
@@ -47,7 +51,7 @@ QString listQueryForKeys(const ListFilter& f, const std::vector<int>& ids) {
         QStringList places;
         for (size_t i = 0; i < kKeyPlaces; ++i)
             places << QStringLiteral(":K%1").arg(i);
-        return conditions(f) + QStringLiteral(" AND BELVOR.ID IN (%1)").arg(places.join(u',')) + kOrder;
+        return conditions(f, true) + QStringLiteral(" AND BELVOR.ID IN (%1)").arg(places.join(u','));
     }
     QStringList lists;
     for (size_t i = 0; i < ids.size(); i += kInListSize) {
@@ -58,7 +62,7 @@ QString listQueryForKeys(const ListFilter& f, const std::vector<int>& ids) {
     }
     if (lists.isEmpty())
         lists << QStringLiteral("1=0");
-    return conditions(f) + QStringLiteral(" AND (%1)").arg(lists.join(QLatin1String(" OR "))) + kOrder;
+    return conditions(f, true) + QStringLiteral(" AND (%1)").arg(lists.join(QLatin1String(" OR ")));
 }
 
 QString listOrderField() {

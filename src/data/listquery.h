@@ -22,8 +22,9 @@ struct ListFilter {
 // The select text of the list for a filter. Only dates formatted here and the
 // state digits "1" and "2" go into it; a range with one end empty is left out.
 QString listQuery(const ListFilter& filter);
-// The same query narrowed to the receivables of `ids`: for a few, a text of
-// parameters that take them in order (as DataSet::refreshKeys binds them).
+// The same query narrowed to the receivables of `ids`, unordered (the list
+// puts each row in its place): for a few, a text of parameters that take
+// them in order (as DataSet::refreshKeys binds them).
 QString listQueryForKeys(const ListFilter& filter, const std::vector<int>& ids);
 // The column the list's query orders by.
 QString listOrderField();

@@ -127,8 +127,8 @@ public:
     // `lines` is the select text narrowed to those keys, with the same
     // columns. A row it returns replaces the one of its key or is inserted; a
     // key it does not return loses its row. Rows are placed by `orderField`
-    // ascending, empty values first, after rows of an equal value, as the
-    // select orders them. The current row stays the same row; when it went,
+    // ascending, empty values first, after rows of an equal value, in the
+    // order the select gives them. The current row stays the same row; when it went,
     // the first row becomes current. Needs every row read. Parameters of
     // `lines`, if any, take the keys in order, the last repeated past the
     // end: a text of a fixed number of places is prepared once and kept for
