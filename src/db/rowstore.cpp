@@ -348,10 +348,12 @@ void decodePlain(const char* p, const ColumnInfo& c, PlainCell& cell) {
     switch (c.kind) {
     case Kind::Int:
     case Kind::Int64:
-        cell.number = static_cast<double>(get<qint64>(v));
+        cell.units = get<qint64>(v);
+        cell.number = static_cast<double>(cell.units);
         break;
     case Kind::Scaled:
-        cell.number = nearestDouble(get<qint64>(v), -c.scale);
+        cell.units = get<qint64>(v);
+        cell.number = nearestDouble(cell.units, -c.scale);
         break;
     case Kind::Double:
         cell.number = get<double>(v);

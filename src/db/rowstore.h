@@ -20,6 +20,7 @@ struct BlobContext;
 struct PlainCell {
     bool null = true;
     double number = 0;     // Int, Int64, Scaled, Double; Bool as 0 or 1
+    qint64 units = 0;      // Int, Int64, Scaled: the stored integer, in 10^scale for Scaled
     QDate date;            // Date, Timestamp
     int msecs = 0;         // Time, Timestamp: since midnight
     std::string_view text; // Text, FixedText, Blob

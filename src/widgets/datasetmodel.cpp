@@ -147,6 +147,30 @@ double DataSetModel::sortNumber(int row, int column) const {
     }
 }
 
+std::optional<core::Decimal> DataSetModel::decimalSum(const std::vector<int>& rows, int column) const {
+    const Column& c = columns_[static_cast<size_t>(column)];
+    if (c.index < 0 || c.kind != db::Kind::Scaled)
+        return std::nullopt;
+    const int scale = -dataSet_.columns()[static_cast<size_t>(c.index)].scale;
+    std::optional<core::Decimal> total = core::Decimal(0, scale);
+    db::PlainCell cell;
+    for (const int row : rows) {
+        if (row < 0 || row >= rows_)
+            continue;
+        if (dataSet_.plainCell(row, c.index, cell)) {
+            if (!cell.null)
+                total = sum(*total, core::Decimal(cell.units, scale));
+        } else if (const QVariant typed = dataSet_.valueAt(row, c.index); !typed.isNull()) {
+            // The row being edited counts with what is typed in it.
+            const std::optional<core::Decimal> decimal = core::decimalIn(typed);
+            total = decimal ? sum(*total, *decimal) : std::nullopt;
+        }
+        if (!total)
+            return std::nullopt;
+    }
+    return total;
+}
+
 bool DataSetModel::isNumeric(int column) const {
     switch (columns_[static_cast<size_t>(column)].kind) {
     case db::Kind::Int:

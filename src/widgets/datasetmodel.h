@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/decimal.h"
 #include "db/columns.h"
 #include "widgets/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -36,6 +38,10 @@ public:
     // A number, date or time cell as one number that orders them; NaN when
     // empty. Read without a QVariant: a sort asks it of every row.
     double sortNumber(int row, int column) const;
+    // The exact sum of a decimal column over `rows`, empty cells left out,
+    // read without a QVariant a cell; nullopt for another kind of column or
+    // a sum that does not fit.
+    std::optional<core::Decimal> decimalSum(const std::vector<int>& rows, int column) const;
     // What the cell shows: dates as day.month.year, amounts with thousands
     // separators and their decimals.
     QString text(int row, int column) const;

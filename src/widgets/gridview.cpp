@@ -45,6 +45,8 @@ struct Sum {
 // Exact while every value is a decimal and the sum fits; only then is a
 // value converted to a double, which costs more than adding it exactly.
 Sum sumOf(const DataSetModel& model, const GridRows& rows, int column) {
+    if (const std::optional<core::Decimal> decimals = model.decimalSum(rows.shownRows(), column))
+        return {decimals->toDouble(), decimals};
     std::optional<core::Decimal> exact = core::Decimal();
     for (const int row : rows.shownRows()) {
         const QVariant value = model.value(row, column);

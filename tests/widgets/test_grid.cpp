@@ -72,6 +72,12 @@ TEST_F(GridTest, FilterRowNarrowsTheRowsAndTheTotalsFollow) {
     view->clearFilter();
     EXPECT_EQ(view->rowCount(), 5);
     EXPECT_EQ(view->footerText(column("TUTAR")), QStringLiteral("3.150,75"));
+    // A row being edited counts with what is typed in it (M2 holds 2.000,00).
+    ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QStringLiteral("M2")));
+    list().setValue(QStringLiteral("TUTAR"), 1999.99);
+    EXPECT_EQ(view->footerTotal(column("TUTAR")), 3150.74);
+    list().cancelIfEditing();
+    EXPECT_EQ(view->footerTotal(column("TUTAR")), 3150.75);
 }
 
 TEST_F(GridTest, FilterRowInvitesUntilClickedAndTypingFiltersAtOnce) {
