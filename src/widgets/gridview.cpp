@@ -42,22 +42,9 @@ struct Sum {
     std::optional<core::Decimal> exact;
 };
 
-// Exact while every value is a decimal and the sum fits; only then is a
-// value converted to a double, which costs more than adding it exactly.
+// Decimal amounts add up exactly while the sum fits; anything else as doubles.
 Sum sumOf(const DataSetModel& model, const GridRows& rows, int column) {
-    if (const std::optional<core::Decimal> decimals = model.decimalSum(rows.shownRows(), column))
-        return {decimals->toDouble(), decimals};
-    std::optional<core::Decimal> exact = core::Decimal();
-    for (const int row : rows.shownRows()) {
-        const QVariant value = model.value(row, column);
-        if (value.isNull())
-            continue;
-        const auto decimal = core::decimalIn(value);
-        exact = decimal ? sum(*exact, *decimal) : std::nullopt;
-        if (!exact)
-            break;
-    }
-    if (exact)
+    if (const std::optional<core::Decimal> exact = model.decimalSum(rows.shownRows(), column))
         return {exact->toDouble(), exact};
     double total = 0;
     for (const int row : rows.shownRows())
