@@ -15,6 +15,12 @@ void initSodium() {
         throw std::runtime_error("Şifreleme kitaplığı başlatılamadı.");
 }
 
+// OWASP's recommended Argon2id limits (19 MiB, two passes, one lane):
+// libsodium's "interactive" ones (64 MiB) cost six times the processor time at
+// every sign-in. A stored hash is verified with the limits it was made with.
+constexpr unsigned long long kOpsLimit = 2;
+constexpr size_t kMemLimit = size_t{19} << 20;
+
 } // namespace
 
 bool isPasswordHash(const QString& stored) {
@@ -22,16 +28,15 @@ bool isPasswordHash(const QString& stored) {
     // Only a whole, well-formed hash counts: its parameters must parse.
     const QByteArray text = stored.toLatin1();
     return stored.startsWith(QLatin1String("$argon2id$")) &&
-           crypto_pwhash_str_needs_rehash(text.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) >= 0;
+           crypto_pwhash_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) >= 0;
 }
 
 QString hashPassword(const QString& plain) {
     initSodium();
     const QByteArray bytes = encodeCp1254(plain);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()), kOpsLimit,
+                          kMemLimit) != 0)
         throw std::runtime_error("Şifre saklanamadı: bellek yetersiz.");
     return QString::fromLatin1(out);
 }

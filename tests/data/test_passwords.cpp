@@ -105,6 +105,19 @@ TEST_F(PasswordTest, APlainPasswordIsReplacedByItsHashAndCommitted) {
               stored);
 }
 
+TEST(PasswordHash, AHashKeepsTheLimitsItWasMadeWith) {
+    // Made before the limits were lowered to OWASP's (64 MiB then); "Eski Şifre".
+    const QString older = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$HVR/vxitFjcbSbFW1HWMIw$rNyeZrwv0NXnZz51AB4G8trrGLC7XcKHWg6NxTIanEU");
+    EXPECT_TRUE(core::isPasswordHash(older));
+    EXPECT_TRUE(core::verifyPassword(older, QStringLiteral("Eski Şifre")));
+    EXPECT_FALSE(core::verifyPassword(older, QStringLiteral("Eski Sifre")));
+
+    const QString made = core::hashPassword(QStringLiteral("Eski Şifre"));
+    EXPECT_TRUE(made.startsWith(QLatin1String("$argon2id$v=19$m=19456,t=2,p=1$"))) << made.toStdString();
+    EXPECT_TRUE(core::verifyPassword(made, QStringLiteral("Eski Şifre")));
+}
+
 TEST_F(PasswordTest, AnEmptyPasswordAddsNoUser) {
     EXPECT_THROW(folder->addUser(QStringLiteral("ali"), QStringLiteral("Ali Veli"), QString()),
                  std::runtime_error);
