@@ -93,6 +93,17 @@ double nearestDouble(qint64 units, int decimals) {
 void RowStore::reset(std::vector<ColumnInfo> columns) {
     clear();
     columns_ = std::move(columns);
+    packing_.clear();
+    width_.clear();
+    for (const ColumnInfo& c : columns_)
+        width_.push_back(isText(c.kind) ? -1 : static_cast<int>(fixedSize(c.kind)));
+    for (const bool texts : {false, true})
+        for (size_t i = 0; i < columns_.size(); ++i)
+            if ((width_[i] < 0) == texts)
+                packing_.push_back(static_cast<int>(i));
+    place_.assign(columns_.size(), 0);
+    for (size_t k = 0; k < packing_.size(); ++k)
+        place_[static_cast<size_t>(packing_[k])] = static_cast<int>(k);
 }
 
 void RowStore::clear() {
@@ -112,7 +123,8 @@ int RowStore::columnIndex(const QString& name) const {
 RowStore::Encoded RowStore::encodeMessage(const unsigned char* m, const BlobContext& blobs) const {
     Encoded out;
     out.reserve(64);
-    for (const ColumnInfo& c : columns_) {
+    for (const int i : packing_) {
+        const ColumnInfo& c = columns_[static_cast<size_t>(i)];
         const bool null = get<short>(reinterpret_cast<const char*>(m + c.nullOffset)) != 0;
         out.push_back(null ? 0 : 1);
         if (null)
@@ -169,7 +181,8 @@ RowStore::Encoded RowStore::encodeMessage(const unsigned char* m, const BlobCont
 
 RowStore::Encoded RowStore::encodeValues(const std::vector<QVariant>& values) const {
     Encoded out;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (const int column : packing_) {
+        const auto i = static_cast<size_t>(column);
         const ColumnInfo& c = columns_[i];
         const QVariant& v = i < values.size() ? values[i] : QVariant();
         const bool null = v.isNull() || !v.isValid();
@@ -276,21 +289,23 @@ void RowStore::erase(size_t at) {
 size_t RowStore::cellSize(const char* cell, int column) const {
     if (!cell[0])
         return 1;
-    const Kind k = columns_[static_cast<size_t>(column)].kind;
-    if (isText(k))
-        return 1 + 4 + get<quint32>(cell + 1);
-    return 1 + fixedSize(k);
+    const int width = width_[static_cast<size_t>(column)];
+    return width >= 0 ? 1 + static_cast<size_t>(width) : 1 + 4 + get<quint32>(cell + 1);
 }
 
 const char* RowStore::cellStart(const char* row, int column) const {
+    const int place = place_[static_cast<size_t>(column)];
     const char* p = row;
-    for (int i = 0; i < column; ++i)
-        p += cellSize(p, i);
+    for (int k = 0; k < place; ++k)
+        p += cellSize(p, packing_[static_cast<size_t>(k)]);
     return p;
 }
 
 size_t RowStore::rowSize(const char* row) const {
-    return static_cast<size_t>(cellStart(row, static_cast<int>(columns_.size())) - row);
+    const char* p = row;
+    for (const int column : packing_)
+        p += cellSize(p, column);
+    return static_cast<size_t>(p - row);
 }
 
 bool RowStore::isNull(size_t row, int column) const {
@@ -384,9 +399,10 @@ void decodePlain(const char* p, const ColumnInfo& c, PlainCell& cell) {
 void RowStore::plainRow(size_t row, std::vector<PlainCell>& out) const {
     out.resize(columns_.size());
     const char* p = rows_[row];
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (const int column : packing_) {
+        const auto i = static_cast<size_t>(column);
         decodePlain(p, columns_[i], out[i]);
-        p += cellSize(p, static_cast<int>(i));
+        p += cellSize(p, column);
     }
 }
 

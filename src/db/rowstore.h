@@ -29,7 +29,9 @@ struct PlainCell {
 // The rows a data set has read, packed tightly: per column a null flag and
 // the value (numbers and dates fixed-size, text as its cp1254 bytes), in
 // large shared blocks. A hundred thousand receivables fit in a few tens of
-// megabytes instead of one heap object per cell.
+// megabytes instead of one heap object per cell. Fixed-size cells are packed
+// before the texts, so that a number or a date is found past a few bytes of
+// its row: a sort reads one of every row.
 class RowStore {
 public:
     using Encoded = std::string;
@@ -87,6 +89,9 @@ private:
     size_t rowSize(const char* row) const;
 
     std::vector<ColumnInfo> columns_;
+    std::vector<int> packing_; // columns in the order their cells are packed
+    std::vector<int> place_;   // each column's place in packing_
+    std::vector<int> width_;   // a fixed cell's bytes; -1 for a text
     std::vector<const char*> rows_;
     std::vector<std::unique_ptr<char[]>> blocks_;
     Shelf shelf_;

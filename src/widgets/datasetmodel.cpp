@@ -6,7 +6,7 @@
 #include "widgets/dbedits.h"
 
 #include <QDateTime>
-#include <cmath>
+#include <bit>
 
 namespace widgets {
 
@@ -20,21 +20,41 @@ QString amountFormat(int scale) {
     return decimals ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0");
 }
 
-// As sortNumber, from a value (the pending edit of the row being edited).
-double numberOf(const QVariant& v) {
+constexpr quint64 kSignBit = quint64{1} << 63;
+
+quint64 signedKey(qint64 v) {
+    return static_cast<quint64>(v) ^ kSignBit;
+}
+
+// Negative numbers' bits order backwards; zero has one key.
+quint64 doubleKey(double x) {
+    const auto bits = std::bit_cast<quint64>(x == 0 ? 0.0 : x);
+    return bits >> 63 ? ~bits : bits | kSignBit;
+}
+
+qint64 timestampKey(const QDate& date, int msecs) {
+    return date.toJulianDay() * 86400000 + msecs;
+}
+
+// As sortKey, from a value (the pending edit of the row being edited).
+std::optional<quint64> keyOf(const db::ColumnInfo& column, const QVariant& v) {
     if (v.isNull())
-        return std::nan("");
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return static_cast<double>(v.toDate().toJulianDay());
-    case QMetaType::QTime:
-        return v.toTime().msecsSinceStartOfDay();
-    case QMetaType::QDateTime: {
+        return std::nullopt;
+    switch (column.kind) {
+    case db::Kind::Int:
+    case db::Kind::Int64:
+    case db::Kind::Scaled:
+        return signedKey(db::storedUnits(column, v));
+    case db::Kind::Date:
+        return signedKey(v.toDate().toJulianDay());
+    case db::Kind::Time:
+        return signedKey(v.toTime().msecsSinceStartOfDay());
+    case db::Kind::Timestamp: {
         const QDateTime dt = v.toDateTime();
-        return static_cast<double>(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+        return signedKey(timestampKey(dt.date(), dt.time().msecsSinceStartOfDay()));
     }
     default:
-        return v.toDouble();
+        return doubleKey(v.toDouble());
     }
 }
 
@@ -126,24 +146,28 @@ QVariant DataSetModel::value(int row, int column) const {
     return dataSet_.valueAt(row, c.index);
 }
 
-double DataSetModel::sortNumber(int row, int column) const {
+std::optional<quint64> DataSetModel::sortKey(int row, int column) const {
     const Column& c = columns_[static_cast<size_t>(column)];
     if (c.index < 0 || row < 0 || row >= rows_)
-        return std::nan("");
+        return std::nullopt;
     db::PlainCell cell;
     if (!dataSet_.plainCell(row, c.index, cell))
-        return numberOf(dataSet_.valueAt(row, c.index));
+        return keyOf(dataSet_.columns()[static_cast<size_t>(c.index)], dataSet_.valueAt(row, c.index));
     if (cell.null)
-        return std::nan("");
+        return std::nullopt;
     switch (c.kind) {
+    case db::Kind::Int:
+    case db::Kind::Int64:
+    case db::Kind::Scaled:
+        return signedKey(cell.units);
     case db::Kind::Date:
-        return static_cast<double>(cell.date.toJulianDay());
+        return signedKey(cell.date.toJulianDay());
     case db::Kind::Time:
-        return cell.msecs;
+        return signedKey(cell.msecs);
     case db::Kind::Timestamp:
-        return static_cast<double>(cell.date.toJulianDay()) * 86400000.0 + cell.msecs;
+        return signedKey(timestampKey(cell.date, cell.msecs));
     default:
-        return cell.number;
+        return doubleKey(cell.number);
     }
 }
 

@@ -35,9 +35,11 @@ public:
 
     // The raw value of a cell; null for a button column or a missing field.
     QVariant value(int row, int column) const;
-    // A number, date or time cell as one number that orders them; NaN when
-    // empty. Read without a QVariant: a sort asks it of every row.
-    double sortNumber(int row, int column) const;
+    // A number, date or time cell as a key that orders the column's cells as
+    // their values do: whole numbers and amounts by their stored units (one
+    // scale a column), so that a sort's digits are few; none when empty. Read
+    // without a QVariant: a sort asks it of every row.
+    std::optional<quint64> sortKey(int row, int column) const;
     // The exact sum of a decimal column over `rows`, empty cells left out,
     // read without a QVariant a cell; nullopt for another kind of column or
     // a sum that does not fit.

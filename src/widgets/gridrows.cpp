@@ -6,7 +6,6 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <numeric>
 
 namespace widgets {
@@ -45,8 +44,8 @@ std::u32string collationKey(const QString& text) {
 }
 
 // Empty cells come first in ascending order.
-int compareNumbers(double x, double y) {
-    return std::isnan(x) ? (std::isnan(y) ? 0 : -1) : std::isnan(y) ? 1 : (x < y ? -1 : x > y ? 1 : 0);
+int compareKeys(const std::optional<quint64>& x, const std::optional<quint64>& y) {
+    return x < y ? -1 : y < x ? 1 : 0;
 }
 
 } // namespace
@@ -73,7 +72,7 @@ bool GridRows::sortsBefore(int a, int b) const {
     for (const SortKey& k : sort_) {
         const int c =
             isNumberColumn(k.column)
-                ? compareNumbers(source_.sortNumber(a, k.column), source_.sortNumber(b, k.column))
+                ? compareKeys(source_.sortKey(a, k.column), source_.sortKey(b, k.column))
                 : collationKey(source_.text(a, k.column)).compare(collationKey(source_.text(b, k.column)));
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
@@ -298,43 +297,77 @@ void GridRows::resort() {
 
 namespace {
 
-// A radix sort by key, kBits a pass, keeping the order of equal keys: linear
-// in the cells, where a comparison sort grows by a logarithm more with every
-// tenfold of rows. Digits of 8 bits keep each pass's writes to a few
-// hundred places, which the caches follow at a million rows too.
-void sortByKey(std::vector<GridRows::NumberCell>& cells) {
+// A radix sort by the bits of keyOf from firstBit up, kBits a pass, keeping
+// the order of equal keys: linear in the items, where a comparison sort
+// grows by a logarithm more with every tenfold of rows. Digits of 8 bits keep
+// each pass's writes to a few hundred places, which the caches follow at a
+// million rows too. One read counts every digit, and a digit all keys share
+// takes no pass: amounts and days differ in their low few bytes only.
+template <typename Item, typename KeyOf> void radixSort(std::vector<Item>& items, KeyOf keyOf, int firstBit) {
     constexpr int kBits = 8;
     constexpr quint64 kMask = (quint64{1} << kBits) - 1;
-    std::vector<GridRows::NumberCell> out(cells.size());
-    std::vector<size_t> starts(kMask + 2);
-    for (int shift = 0; shift < 64; shift += kBits) {
-        std::fill(starts.begin(), starts.end(), 0);
-        for (const GridRows::NumberCell& c : cells)
-            ++starts[((c.key >> shift) & kMask) + 1];
-        if (std::any_of(starts.begin(), starts.end(), [&](size_t n) { return n == cells.size(); }))
-            continue; // every key has the same digit here
-        std::partial_sum(starts.begin(), starts.end(), starts.begin());
-        for (const GridRows::NumberCell& c : cells)
-            out[starts[(c.key >> shift) & kMask]++] = c;
-        cells.swap(out);
+    constexpr size_t kPlaces = kMask + 2;
+    const int digits = (64 - firstBit + kBits - 1) / kBits;
+    std::vector<size_t> starts(static_cast<size_t>(digits) * kPlaces, 0);
+    const quint64 first = keyOf(items.front());
+    quint64 differing = 0;
+    for (const Item& item : items) {
+        const quint64 key = keyOf(item);
+        differing |= key ^ first;
+        for (int d = 0; d < digits; ++d)
+            ++starts[static_cast<size_t>(d) * kPlaces + ((key >> (firstBit + d * kBits)) & kMask) + 1];
     }
+    std::vector<Item> out(items.size());
+    for (int d = 0; d < digits; ++d) {
+        const int shift = firstBit + d * kBits;
+        if (!((differing >> shift) & kMask))
+            continue;
+        const auto digit = starts.begin() + d * static_cast<std::ptrdiff_t>(kPlaces);
+        std::partial_sum(digit, digit + kPlaces, digit);
+        for (const Item& item : items)
+            out[digit[(keyOf(item) >> shift) & kMask]++] = item;
+        items.swap(out);
+    }
+}
+
+// Each key less the smallest, above its row in one word when both fit:
+// half the bytes to move at every pass, which at a million rows no longer
+// stay in the processor's cache.
+void sortByKey(std::vector<GridRows::NumberCell>& cells) {
+    if (cells.size() < 2)
+        return;
+    const auto [low, high] = std::minmax_element(cells.begin(), cells.end(),
+                                                 [](const auto& a, const auto& b) { return a.key < b.key; });
+    const quint64 least = low->key;
+    const int rowBits = std::bit_width(static_cast<quint32>(cells.back().row)); // rows come ascending
+    if (std::bit_width(high->key - least) + rowBits > 64) {
+        radixSort(
+            cells, [](const GridRows::NumberCell& c) { return c.key; }, 0);
+        return;
+    }
+    std::vector<quint64> words;
+    words.reserve(cells.size());
+    for (const GridRows::NumberCell& c : cells)
+        words.push_back((c.key - least) << rowBits | static_cast<quint32>(c.row));
+    radixSort(
+        words, [](quint64 w) { return w; }, rowBits);
+    const quint64 rowMask = (quint64{1} << rowBits) - 1;
+    for (size_t i = 0; i < words.size(); ++i)
+        cells[i] = {(words[i] >> rowBits) + least, static_cast<int>(words[i] & rowMask)};
 }
 
 } // namespace
 
-// Equal numbers get equal keys (zero has one), ordered as the numbers are.
+// Equal numbers get equal keys, ordered as the numbers are.
 std::vector<GridRows::NumberCell> GridRows::sortedNumbers(int column, std::vector<int>& empty) const {
     std::vector<NumberCell> cells;
     const int rows = source_.rowCount();
     cells.reserve(static_cast<size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        const double x = source_.sortNumber(row, column);
-        if (std::isnan(x)) {
+        if (const std::optional<quint64> key = source_.sortKey(row, column))
+            cells.push_back({*key, row});
+        else
             empty.push_back(row);
-            continue;
-        }
-        const auto bits = std::bit_cast<quint64>(x == 0 ? 0.0 : x);
-        cells.push_back({bits >> 63 ? ~bits : bits | (quint64{1} << 63), row});
     }
     sortByKey(cells);
     return cells;

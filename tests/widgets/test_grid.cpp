@@ -161,8 +161,41 @@ TEST_F(GridTest, AmountsSortAsNumbersWhateverTheirSign) {
     view->clickCaption(column("TUTAR"));
     EXPECT_EQ(texts("KODU"), names({"M2", "M5", "M1", "M4", "M3"}));
     list().cancelIfEditing();
+    // Amounts whose kuruş differ in their lowest and third bytes only (1, 2, 65536-65538).
+    set({{"M1", 655.37}, {"M2", 0.01}, {"M3", 655.38}, {"M4", 0.02}, {"M5", 655.36}});
+    view->clickCaption(column("TUTAR"));
+    EXPECT_EQ(texts("KODU"), names({"M3", "M1", "M5", "M4", "M2"}));
+    view->clickCaption(column("TUTAR"));
+    EXPECT_EQ(texts("KODU"), names({"M2", "M4", "M5", "M1", "M3"}));
     // The suite's other tests share these rows.
     set({{"M1", 100.5}, {"M2", 2000}, {"M3", 50.25}, {"M4", 1000}, {"M5", 0}});
+}
+
+// Floating-point numbers of both signs: keys too far apart to pack beside their rows.
+TEST_F(GridTest, FloatingNumbersSortAcrossSignsAndMagnitudes) {
+    db::DataSet floats(dm.Tr_Edit);
+    floats.setSelectSql({QStringLiteral(
+        "SELECT KODU, CAST(TUTAR - 100 AS DOUBLE PRECISION) * 1e12 AS OLCU FROM BELVOR ORDER BY KODU")});
+    floats.open();
+    widgets::GridView grid(QStringLiteral("floats"));
+    grid.addBand({QStringLiteral("Veri"), true, false});
+    for (const char* field : {"KODU", "OLCU"}) {
+        widgets::GridColumn c;
+        c.name = c.field = c.caption = QLatin1String(field);
+        c.position = grid.columnCount();
+        grid.addColumn(c);
+    }
+    grid.setDataSet(floats);
+    const auto codes = [&] {
+        QStringList out;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            out << grid.cellText(row, grid.columnIndex(QStringLiteral("KODU")));
+        return out;
+    };
+    grid.clickCaption(grid.columnIndex(QStringLiteral("OLCU")));
+    EXPECT_EQ(codes(), names({"M5", "M3", "M1", "M4", "M2"}));
+    grid.clickCaption(grid.columnIndex(QStringLiteral("OLCU")));
+    EXPECT_EQ(codes(), names({"M2", "M4", "M1", "M3", "M5"}));
 }
 
 // Several sort columns: the first decides, the next only among its equals;
