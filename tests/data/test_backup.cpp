@@ -19,7 +19,9 @@ namespace {
 
 using Rows = std::map<int, QString>;
 
-// Every row of a table by key, all its columns as one text.
+// Every row of a table by key, all its columns as one text but the change
+// stamp: the number of the transaction that last wrote the row, which a
+// backup taken among a clerk's updates holds from one of them in between.
 Rows rowsOf(const QString& file, const QString& table) {
     db::Database database;
     connectAsAdmin(database, file);
@@ -33,7 +35,8 @@ Rows rowsOf(const QString& file, const QString& table) {
         for (int r = 0; r < ds.recordCount(); ++r) {
             QStringList values;
             for (int c = 0; c < int(ds.columns().size()); ++c)
-                values << ds.valueAt(r, c).toString();
+                if (ds.columns()[static_cast<size_t>(c)].name != QLatin1String("DEGISIM"))
+                    values << ds.valueAt(r, c).toString();
             rows[ds.valueAt(r, 0).toInt()] = values.join(u'|');
         }
     }
