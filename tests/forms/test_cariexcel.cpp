@@ -41,6 +41,11 @@ protected:
         CardTest::SetUp();
         before = committed("SELECT COUNT(*) FROM BELVOR").toInt();
     }
+    // A dialog a test left open goes before the data modules it works on.
+    void TearDown() override {
+        delete dialog;
+        CardTest::TearDown();
+    }
 
     // A workbook of one sheet written by our own writers; its first row holds the captions.
     QString workbook(const char* extension, const std::vector<std::vector<Cell>>& rows,

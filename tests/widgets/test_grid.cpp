@@ -266,6 +266,13 @@ TEST_F(GridTest, ARefreshThatFailsHalfWayLeavesAnEmptyGridNotFreedRows) {
     view->repaint();
     EXPECT_EQ(view->rowCount(), 0);
     EXPECT_EQ(view->footerText(column("KODU")), QStringLiteral(" 0"));
+
+    // The amount was saved, and the suite's other tests share these rows.
+    list().setSelectSql({QStringLiteral("SELECT BELVOR.* FROM BELVOR ORDER BY ID")});
+    list().open();
+    ASSERT_TRUE(list().locate(QStringLiteral("KODU"), QStringLiteral("M3")));
+    list().setValue(QStringLiteral("TUTAR"), 50.25);
+    list().post();
 }
 
 TEST_F(GridTest, CommandButtonsStayRightAndActOnTheirRow) {
