@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <numeric>
 
 namespace db {
 
@@ -93,14 +94,13 @@ double nearestDouble(qint64 units, int decimals) {
 void RowStore::reset(std::vector<ColumnInfo> columns) {
     clear();
     columns_ = std::move(columns);
-    packing_.clear();
     width_.clear();
     for (const ColumnInfo& c : columns_)
         width_.push_back(isText(c.kind) ? -1 : static_cast<int>(fixedSize(c.kind)));
-    for (const bool texts : {false, true})
-        for (size_t i = 0; i < columns_.size(); ++i)
-            if ((width_[i] < 0) == texts)
-                packing_.push_back(static_cast<int>(i));
+    packing_.resize(columns_.size());
+    std::iota(packing_.begin(), packing_.end(), 0);
+    std::stable_partition(packing_.begin(), packing_.end(),
+                          [&](int i) { return width_[static_cast<size_t>(i)] >= 0; });
     place_.assign(columns_.size(), 0);
     for (size_t k = 0; k < packing_.size(); ++k)
         place_[static_cast<size_t>(packing_[k])] = static_cast<int>(k);
