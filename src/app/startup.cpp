@@ -32,6 +32,9 @@ void disconnect(forms::DataModules& modules) {
 void makeDailyBackups(const QString& appDir, const data::TFrm_DataModule& module) {
     platform::guarded([&] {
         const forms::SignedInCompany company = forms::signedInCompany(appDir, module);
+        // A company switched to another file meanwhile left this one shut down.
+        if (company.folder.companyDatabase(company.code) != module.Database.databaseName())
+            return;
         const core::AdminCredentials& admin = company.folder.credentials();
         const QDateTime now = forms::nowToTheSecond();
         data::dailyBackup(module.Database.databaseName(), admin, company.backupDir, company.code, now);
@@ -67,23 +70,31 @@ int run(const QString& appDir) {
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
-    QPointer<forms::TFRMANAFORM> mainWindow;
-    {
-        forms::TFrm_Giris signIn(appDir, modules);
-        signIn.exec();
-        mainWindow = signIn.mainWindow();
-    }
-    // A cancelled sign-in made no main window: the program ends without a message loop.
     int status = 0;
-    const bool signedIn = mainWindow != nullptr;
-    if (signedIn && !platform::endRequested()) {
-        // The main window ends the program when it closes, whatever else is open.
-        QObject::connect(mainWindow, &QObject::destroyed, QCoreApplication::instance(),
-                         &QCoreApplication::quit);
-        status = QApplication::exec();
+    bool signedIn = false;
+    // A main window that signed out (the company switched to a restored
+    // database) takes the user back to the sign-in.
+    for (bool signOut = true; signOut;) {
+        signOut = false;
+        QPointer<forms::TFRMANAFORM> mainWindow;
+        {
+            forms::TFrm_Giris signIn(appDir, modules);
+            signIn.exec();
+            mainWindow = signIn.mainWindow();
+        }
+        // A cancelled sign-in made no main window: the program ends without a message loop.
+        signedIn = mainWindow != nullptr;
+        if (signedIn && !platform::endRequested()) {
+            // The main window ends the program when it closes, whatever else is open.
+            QObject::connect(mainWindow, &QObject::destroyed, QCoreApplication::instance(),
+                             &QCoreApplication::quit);
+            QObject::connect(mainWindow, &forms::TFRMANAFORM::signedOut, [&signOut] { signOut = true; });
+            status = QApplication::exec();
+        }
+        delete mainWindow;
+        disconnect(modules);
+        signOut = signOut && !platform::endRequested();
     }
-    delete mainWindow;
-    disconnect(modules);
     // An end the system asked for does not wait for a backup.
     if (signedIn && !platform::endRequested())
         makeDailyBackups(appDir, *modules.company);

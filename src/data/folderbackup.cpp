@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "db/database.h"
+#include "db/service.h"
 
 #include <QFile>
 
@@ -60,8 +61,22 @@ std::pair<QString, QString> restoreCompany(DatabaseFolder& folder, const QString
                                            const QString& backupFile, const QDateTime& now) {
     const QString before = folder.companyDataYol(code);
     const QString name = restoreAsNewDatabase(folder, backupFile, now);
-    folder.setCompanyDataYol(code, name);
+    switchCompanyDatabase(folder, code, name);
     return {before, name};
+}
+
+void switchCompanyDatabase(DatabaseFolder& folder, const QString& code, const QString& name) {
+    // Shut down before the pointer moves: from the moment the company names the
+    // new file, nothing can still be written to the old one.
+    const core::AdminCredentials& admin = folder.credentials();
+    db::Service old(folder.companyDatabase(code), admin.user, admin.password);
+    old.shutDown();
+    try {
+        folder.setCompanyDataYol(code, name);
+    } catch (...) {
+        old.bringOnline();
+        throw;
+    }
 }
 
 QStringList upgradeFolder(DatabaseFolder& folder, const QString& backupDir) {

@@ -19,7 +19,13 @@ QStringList backupCompanies(const DatabaseFolder& folder, const QStringList& cod
 QString restoreAsNewDatabase(const DatabaseFolder& folder, const QString& backupFile, const QDateTime& now,
                              const BackupProgress& progress = {});
 
-// restoreAsNewDatabase, then the company `code` pointed at the new database.
+// Points the company `code` at its database `name`. The database it used
+// is shut down first, so that no program writes there any more: every
+// connection to it is cut, and its next step tells the clerk to sign in
+// again. The old file stays, shut down.
+void switchCompanyDatabase(DatabaseFolder& folder, const QString& code, const QString& name);
+
+// restoreAsNewDatabase, then the company `code` switched to the new database.
 // Returns the old and the new DATA_YOL; the old file stays.
 std::pair<QString, QString> restoreCompany(DatabaseFolder& folder, const QString& code,
                                            const QString& backupFile, const QDateTime& now);

@@ -125,8 +125,16 @@ void Database::endWork(bool commit) {
 void Database::disconnect() {
     if (!connected())
         return;
-    endWork(true);
-    call([&](auto* st) { attachment_->detach(st); });
+    try {
+        endWork(true);
+        call([&](auto* st) { attachment_->detach(st); });
+    } catch (const Error& e) {
+        // A cut connection has nothing left to end: the error is reported once
+        // and the program is no longer connected.
+        if (e.isConnectionGone())
+            attachment_.reset();
+        throw;
+    }
     attachment_.release();
 }
 

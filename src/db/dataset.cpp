@@ -594,6 +594,7 @@ void DataSet::remove() {
     emit rowRemoved(gone);
     if (gone >= recordCount())
         fetchMore(1);
+    emit currentRowGone();
     setCurrent(std::min(gone, recordCount() - 1));
 }
 
@@ -703,6 +704,7 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
     }
     const QVariant currentKey = keyValue();
     bool currentGone = false;
+    bool currentMoved = false;
     emit rowsRefreshing();
 
     // From the last row back, so that the rows still to visit keep their numbers.
@@ -739,14 +741,22 @@ void DataSet::refreshKeys(const QStringList& lines, const std::vector<QVariant>&
                 lo = mid + 1;
         }
         rows_.insert(static_cast<size_t>(lo), fresh.encoded(j));
-        if (lo <= current_ && !currentGone)
+        if (lo <= current_ && !currentGone) {
             ++current_;
+        } else if (currentGone && sameValue(currentKey, fresh.value(j, key))) {
+            // The current row came back at another place: its order changed.
+            current_ = lo;
+            currentGone = false;
+            currentMoved = true;
+        }
         emit rowInserted(lo);
     }
     if (currentGone || current_ < 0 || current_ >= recordCount()) {
         current_ = recordCount() > 0 ? 0 : -1;
+        if (currentGone)
+            emit currentRowGone();
         emit currentChanged(current_);
-    } else if (!sameValue(currentKey, keyValue())) {
+    } else if (currentMoved || !sameValue(currentKey, keyValue())) {
         emit currentChanged(current_);
     }
     emit rowsRefreshed();

@@ -128,8 +128,9 @@ public:
     // columns. A row it returns replaces the one of its key or is inserted; a
     // key it does not return loses its row. Rows are placed by `orderField`
     // ascending, empty values first, after rows of an equal value, in the
-    // order the select gives them. The current row stays the same row; when it went,
-    // the first row becomes current. Needs every row read. Parameters of
+    // order the select gives them. The current row stays the same row, moved
+    // to its new place when its order changed; when it went, the first row
+    // becomes current. Needs every row read. Parameters of
     // `lines`, if any, take the keys in order, the last repeated past the
     // end: a text of a fixed number of places is prepared once and kept for
     // the next refresh.
@@ -146,6 +147,9 @@ signals:
     void rowRemoved(int row);
     void rowChanged(int row);
     void currentChanged(int row);
+    // The current row was taken away (deleted, or gone at a refresh); the
+    // currentChanged that follows names the row the data set fell back on.
+    void currentRowGone();
     void stateChanged(db::DataSet::State state);
 
 private:

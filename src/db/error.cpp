@@ -41,6 +41,14 @@ bool Error::isConflict() const {
     return hasCode(isc_update_conflict) || hasCode(isc_deadlock) || hasCode(isc_lock_conflict);
 }
 
+bool Error::isConnectionGone() const {
+    for (const long code : {isc_att_shutdown, isc_shutdown, isc_lost_db_connection, isc_net_read_err,
+                            isc_net_write_err, isc_conn_lost})
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
 QString Error::explanation() const {
     return errorSentence(codes_, systemCodes_);
 }

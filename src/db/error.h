@@ -27,6 +27,9 @@ public:
     // True when another transaction's work on the same rows stood in the way
     // (update conflict, deadlock, lock conflict): trying again later may succeed.
     bool isConflict() const;
+    // True when the connection itself is gone: cut by a database shut down,
+    // or lost with the network. Nothing on it can be committed any more.
+    bool isConnectionGone() const;
     // The Turkish sentence for the errors clerks meet; empty for the others.
     QString explanation() const override;
 

@@ -36,8 +36,11 @@ const Sentence kSentences[] = {
      {},
      "Kayıt bu arada başka bir kullanıcı tarafından değiştirilmiş ya da kilitlenmiş. "
      "Kaydı kapatıp yeniden açın ve değişikliği yeniden yapın."},
-    {{isc_att_shutdown, isc_shutdown, isc_lost_db_connection, isc_net_read_err, isc_net_write_err,
-      isc_conn_lost},
+    {{isc_att_shutdown, isc_shutdown},
+     {},
+     "Veritabanı kapatıldı: şirket yedekten geri yüklenen bir dosyaya geçirilmiş ya da sunucu durdurulmuş "
+     "olabilir. Kaydedilmemiş bilgilerinizi not alın, programdan çıkıp yeniden giriş yapın."},
+    {{isc_lost_db_connection, isc_net_read_err, isc_net_write_err, isc_conn_lost},
      {},
      "Veritabanı bağlantısı koptu. Programı kapatıp yeniden açın."},
     {{isc_io_open_err, isc_io_access_err, isc_io_create_err, isc_network_error, isc_unavailable},

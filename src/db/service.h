@@ -47,6 +47,11 @@ public:
     // Makes the new database `target` (named as a connection would, on the
     // same engine) from the backup read from `in`; refuses an existing file.
     bool restore(QIODevice& in, const QString& target, const Progress& progress);
+    // Shuts the database down at once for everyone: every connection to it is
+    // cut, their next call fails with the engine's shutdown error, and no new
+    // one is let in until it is brought online again.
+    void shutDown();
+    void bringOnline();
     // Checks every page and record of the database; throws db::Error with the
     // engine's report when it found an error.
     void validate();

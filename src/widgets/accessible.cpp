@@ -43,10 +43,17 @@ public:
 // The toolkit names a drop-down list after its current item on this
 // platform; ours are named by their label, the item is the value, and
 // setting the value chooses an item as the user would. As the toolkit's own,
-// the list of items is the one child: its items tell which is selected.
-class LookupInterface : public QAccessibleWidget {
+// the list of items is the one child: its items tell which is selected, open
+// or closed. The current item's text is also the text a screen reader reads.
+class LookupInterface : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LookupInterface(LookupComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
 
     int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
@@ -84,6 +91,24 @@ public:
             combo()->hidePopup();
         else if (combo()->isEnabled())
             combo()->showPopup();
+    }
+
+    // The text interface: the current item's text, read-only, nothing selected.
+    QString text(int start, int end) const override { return combo()->currentText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(combo()->currentText().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
     }
 
 private:

@@ -9,7 +9,9 @@
 #include "widgets/displaytext.h"
 #include "widgets/fieldlink.h"
 
+#include <QAbstractItemView>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace widgets {
@@ -246,6 +248,16 @@ std::optional<QVariant> AmountEdit::parse(const QString& text) const {
 LookupComboBox::LookupComboBox(QWidget* parent) : QComboBox(parent) {
     installAccessibleInterfaces();
     connect(this, &QComboBox::activated, this, &LookupComboBox::edited);
+    // The list selects the current item only while it is open; a screen reader
+    // reads the choice from the list's selection when it is closed too.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QItemSelectionModel* selection = view()->selectionModel();
+        if (index < 0)
+            selection->clear();
+        else
+            selection->setCurrentIndex(model()->index(index, modelColumn()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 void LookupComboBox::bind(db::DataSet& dataSet, const QString& column) {

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -141,13 +144,50 @@ void FilterRow::keyPressEvent(QKeyEvent* event) {
 
 void FilterRow::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    if (inviting_)
+    // A click opens the editor of the column clicked, once the press arrives.
+    if (inviting_ && event->reason() != Qt::MouseFocusReason)
         open();
 }
 
+std::vector<QLineEdit*> FilterRow::editorsInShownOrder() const {
+    std::vector<std::pair<int, QLineEdit*>> placed;
+    for (const auto& [logical, e] : editors_)
+        placed.emplace_back(header_.visualIndex(logical), e);
+    std::sort(placed.begin(), placed.end());
+    std::vector<QLineEdit*> shown;
+    for (const auto& [visual, e] : placed)
+        shown.push_back(e);
+    return shown;
+}
+
+void FilterRow::scrollToEditor(QLineEdit* editor) {
+    const auto it = std::find_if(editors_.begin(), editors_.end(),
+                                 [editor](const auto& entry) { return entry.second == editor; });
+    auto* table = qobject_cast<QAbstractScrollArea*>(header_.parentWidget());
+    if (it == editors_.end() || !table)
+        return;
+    QScrollBar* bar = table->horizontalScrollBar();
+    const int left = header_.sectionPosition(it->first);
+    const int right = left + header_.sectionSize(it->first);
+    const int width = header_.viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + width)
+        bar->setValue(std::min(left, right - width));
+}
+
 bool FilterRow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool tab = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+        if (tab || key->key() == Qt::Key_Backtab) {
+            view_.tabFromFilter(qobject_cast<QLineEdit*>(watched), tab);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut)
         closeIfUnused();
+    else if (event->type() == QEvent::FocusIn)
+        scrollToEditor(qobject_cast<QLineEdit*>(watched));
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <map>
+#include <vector>
 
 namespace widgets {
 
@@ -25,6 +26,8 @@ public:
     void rebuild();
     void place();
     QLineEdit* editor(int column) const;
+    // The editors left to right as their columns stand on the screen.
+    std::vector<QLineEdit*> editorsInShownOrder() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +39,8 @@ protected:
 private:
     void setInviting(bool on);
     void closeIfUnused();
+    // Scrolls the table sideways so that the editor's column is in view.
+    void scrollToEditor(QLineEdit* editor);
 
     GridView& view_;
     QHeaderView& header_;

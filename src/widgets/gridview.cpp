@@ -17,6 +17,7 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace widgets {
 
@@ -149,6 +150,17 @@ void GridView::setDataSet(db::DataSet& dataSet) {
     connect(rows_, &GridRows::rowSetChanged, this, &GridView::updateFooters);
     connect(model_, &DataSetModel::failed, this, &GridView::report);
     connect(&dataSet, &db::DataSet::currentChanged, this, &GridView::followDataSet);
+    // The current row going (a delete): the row below it in this view's order
+    // takes its place, not the row the data set falls back on.
+    connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                const int current = dataSet_->currentRow();
+                if (current >= first && current <= last)
+                    successor_ = currentRow();
+                removing_ = true;
+            });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { removing_ = false; });
+    connect(&dataSet, &db::DataSet::currentRowGone, this, [this] { successorWanted_ = true; });
     connect(&dataSet, &db::DataSet::rowsRefreshing, this, [this] { footersHeld_ = true; });
     connect(&dataSet, &db::DataSet::rowsRefreshed, this, [this] {
         footersHeld_ = false;
@@ -346,6 +358,20 @@ void GridView::applyColumns() {
     updateFooters();
 }
 
+void GridView::tabFromFilter(QLineEdit* from, bool forward) {
+    std::vector<QLineEdit*> chain = main_->header().filterRow().editorsInShownOrder();
+    for (QLineEdit* e : pinned_->header().filterRow().editorsInShownOrder())
+        chain.push_back(e);
+    const auto at = std::find(chain.begin(), chain.end(), from);
+    if (at == chain.end())
+        return;
+    const auto next = forward ? at + 1 : at - (at == chain.begin() ? 0 : 1);
+    if (next == chain.end() || next == at)
+        main_->setFocus(Qt::TabFocusReason);
+    else
+        (*next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void GridView::sectionResized(int modelColumn, int newSize) {
     if (applying_ || newSize <= 0)
         return;
@@ -432,8 +458,10 @@ void GridView::applySorting() {
         std::equal(now.begin(), now.end(), keys.begin(), keys.end(), [](const auto& a, const auto& b) {
             return a.column == b.column && a.descending == b.descending;
         });
-    if (!same)
+    if (!same) {
+        fromTop_ = true;
         rows_->setSort(std::move(keys));
+    }
 }
 
 void GridView::setFilterAt(int modelColumn, const QString& text) {
@@ -574,7 +602,8 @@ bool GridView::editCell(int row, int index) {
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    if (following_ || !current.isValid())
+    // The table moves its current index off rows that go; the data set decides.
+    if (following_ || removing_ || !current.isValid())
         return;
     following_ = true;
     QModelIndex cell = current;
@@ -610,6 +639,13 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void GridView::followDataSet() {
     if (following_ || !rows_)
         return;
+    const int successor = std::exchange(successor_, -1);
+    if (std::exchange(successorWanted_, false) && successor >= 0 && rows_->rowCount() > 0) {
+        // The table already stands on a neighbour: the data set must be moved all the same.
+        main_->selectionModel()->clearCurrentIndex();
+        setCurrentRow(std::min(successor, rows_->rowCount() - 1));
+        return;
+    }
     const int row = rows_->rowOf(dataSet_->currentRow());
     if (row < 0)
         return;
@@ -631,9 +667,15 @@ void GridView::followDataSet() {
 }
 
 void GridView::rowsReset() {
-    if (!dataSet_ || !dataSet_->isOpen() || rows_->rowCount() == 0)
+    // A list opened anew, or sorted, shows its top; a data set reopened on its
+    // remembered row shows that row.
+    if (!dataSet_ || !dataSet_->isOpen()) {
+        fromTop_ = true;
         return;
-    if (rows_->rowOf(dataSet_->currentRow()) >= 0)
+    }
+    if (rows_->rowCount() == 0)
+        return;
+    if (!std::exchange(fromTop_, false) && rows_->rowOf(dataSet_->currentRow()) >= 0)
         followDataSet();
     else
         setCurrentRow(0);

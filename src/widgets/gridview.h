@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QLineEdit;
 class QScrollBar;
 
 namespace db {
@@ -135,6 +136,9 @@ private:
 
     void buildTables();
     void applyColumns();
+    // Tab in the filter row walks the editors in the order their columns are
+    // shown, the pinned band's last; past either end it goes to the rows.
+    void tabFromFilter(QLineEdit* from, bool forward);
     void applySorting();
     void updateFooters();
     void syncScrollBars();
@@ -168,6 +172,14 @@ private:
     bool filterRowVisible_ = true;
     bool applying_ = false;
     bool following_ = false;
+    // The next reset of the rows makes the first row current.
+    bool fromTop_ = false;
+    // While the data set takes rows away, the table's own moves are not followed.
+    bool removing_ = false;
+    // The view's row of a current row being taken away, and whether the data
+    // set then told that its current row went (rather than moved).
+    int successor_ = -1;
+    bool successorWanted_ = false;
     // While the data set puts refreshed rows in place, the totals wait for the last one.
     bool footersHeld_ = false;
 };

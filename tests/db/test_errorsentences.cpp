@@ -10,6 +10,7 @@ namespace {
 const QString kMissing = QStringLiteral("Veritabanı dosyası bulunamadı");
 const QString kChanged = QStringLiteral("Kayıt bu arada başka bir kullanıcı");
 const QString kLost = QStringLiteral("Veritabanı bağlantısı koptu");
+const QString kShut = QStringLiteral("Veritabanı kapatıldı: şirket yedekten geri yüklenen bir dosyaya");
 const QString kFull = QStringLiteral("Diskte yer kalmadı");
 const QString kDenied = QStringLiteral("Bu işlem için izin yok");
 const QString kHasNotes =
@@ -31,7 +32,8 @@ TEST(ErrorSentences, EachErrorAClerkMeetsHasItsTurkishSentence) {
         {"server not reachable", {isc_network_error, isc_net_connect_err}, {}, kMissing},
         {"update conflict", {isc_update_conflict, isc_deadlock, isc_concurrent_transaction}, {}, kChanged},
         {"lock conflict", {isc_lock_conflict, isc_update_conflict}, {}, kChanged},
-        {"connection shut down", {isc_att_shutdown}, {}, kLost},
+        {"connection shut down", {isc_att_shutdown}, {}, kShut},
+        {"attaching a database shut down", {isc_shutdown}, {}, kShut},
         {"network read failed", {isc_network_error, isc_net_read_err}, {}, kLost},
         {"disk full on write", {isc_io_error, isc_io_write_err}, {ENOSPC}, kFull},
         {"file not writable", {isc_io_error, isc_io_open_err}, {EACCES}, kDenied},

@@ -10,6 +10,9 @@ class QWidget;
 struct DropDownOnTheBus {
     QString name;
     QString value;
+    // Read while the list is closed: the text interface's text and the items selected.
+    QString text;
+    QStringList selectedClosed;
     bool opened = false;
     QStringList items;
     QStringList selected;

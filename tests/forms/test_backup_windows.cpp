@@ -1,13 +1,26 @@
 // "Tanımlar" → "Yedekle" and "Yedekten Geri Yükle" over the test's company A.
 #include "fixture.h"
+#include "openwindow.h"
+
+#include "companyfolder.h"
+#include "core/inifile.h"
+#include "core/settings.h"
+#include "data/datamodul.h"
+#include "db/error.h"
+#include "forms/mainwindow/anaform.h"
+#include "platform/errors.h"
 
 #include "data/backup.h"
 #include "forms/admin/yedek.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -88,7 +101,14 @@ TEST_F(BackupWindowsTest, ARestoredBackupIsValidatedAndTakesEffectWhenTheUserSay
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointed);
         boxes.clear();
-        forms::RestoreWindow window(company(), nullptr);
+        bool left = false;
+        forms::RestoreWindow window(
+            company(),
+            [&] {
+                modules.company->Database.disconnect();
+                left = true;
+            },
+            nullptr);
         window.show();
         ASSERT_EQ(window.list()->rowCount(), 1);
         EXPECT_EQ(window.list()->item(0, 0)->text(), QStringLiteral("04.03.2026 09:15:30"));
@@ -99,21 +119,93 @@ TEST_F(BackupWindowsTest, ARestoredBackupIsValidatedAndTakesEffectWhenTheUserSay
         ASSERT_GE(boxes.asked().size(), 2u);
         EXPECT_TRUE(boxes.asked()[1].text.contains(QStringLiteral("doğrulandı")))
             << boxes.asked()[1].text.toStdString();
-        // The new file holds the backup's rows; the open database is untouched.
+        // The new file holds the backup's rows; the old one is untouched, and
+        // shut down once the company uses the new one.
         const QString restored = boxes.asked()[1].text.section(u' ', 1, 1);
         EXPECT_EQ(
             scalar(core::companyDatabasePath(folderPath(), restored), "SELECT COUNT(*) FROM BELVOR").toInt(),
             1);
-        EXPECT_EQ(scalar(companyA, "SELECT COUNT(*) FROM BELVOR").toInt(), 0);
         EXPECT_EQ(folder->companyDataYol(QStringLiteral("A")), c.pointed ? restored : before);
+        EXPECT_EQ(left, c.pointed);
+        EXPECT_EQ(window.isVisible(), !c.pointed);
+        if (c.pointed) {
+            ASSERT_EQ(boxes.asked().size(), 3u);
+            EXPECT_EQ(boxes.asked()[2].text,
+                      QStringLiteral("A şirketi artık %1 dosyasını kullanıyor. Yeniden giriş yapınız.")
+                          .arg(restored));
+            EXPECT_THROW(scalar(companyA, "SELECT COUNT(*) FROM BELVOR"), db::Error);
+        } else {
+            EXPECT_EQ(scalar(companyA, "SELECT COUNT(*) FROM BELVOR").toInt(), 0);
+        }
     }
     EXPECT_TRUE(QFile::exists(made));
-    // Still the company signed in to, though its DATA_YOL names another file now.
-    EXPECT_EQ(company().code, QStringLiteral("A"));
+}
+
+// Two clerks on company A through a server; one of them restores a backup and
+// switches the company to it.
+class ServerRestoreTest : public BackupWindowsTest {
+protected:
+    void SetUp() override {
+        server = &FirebirdServer::shared();
+        BackupWindowsTest::SetUp();
+    }
+};
+
+TEST_F(ServerRestoreTest, TheSwitchSignsOutAndNoClerkWritesToTheOldDatabaseAgain) {
+    // A server's backups would go to this user's own folder: the test names one.
+    core::writeProfileString(core::databaseSettingsFile(core::locateSettings(appDir())),
+                             QStringLiteral("YEDEK"), QStringLiteral("Yedek Yol"), backupDir());
+    ASSERT_EQ(company().backupDir, backupDir());
+    data::backupDatabase(address(companyA), folder->credentials(), backupDir(), QStringLiteral("A"),
+                         QDateTime({2026, 3, 4}, {9, 15, 30}), data::BackupKind::Manual);
+    exec(address(companyA), QStringLiteral("INSERT INTO BELVOR (ID, KODU) VALUES (2, 'SONRA')"));
+    data::TFrm_DataModule other;
+    connectAsAdmin(other.Database, address(companyA));
+    ASSERT_EQ(readScalar(other.Database, QStringLiteral("SELECT COUNT(*) FROM BELVOR")), 2);
+
+    forms::ShowMainWindow(appDir(), modules);
+    QPointer<forms::TFRMANAFORM> window = openWindow<forms::TFRMANAFORM>();
+    ASSERT_NE(window, nullptr);
+    QSignalSpy signedOut(window, &forms::TFRMANAFORM::signedOut);
+    boxes.setNextAnswer(QMessageBox::Yes);
+    boxes.setNextAnswer(QMessageBox::Yes);
+    QTimer::singleShot(0, [this] {
+        auto* restore = qobject_cast<forms::RestoreWindow*>(QApplication::activeModalWidget());
+        ASSERT_NE(restore, nullptr);
+        restore->restoreButton()->click();
+        if (restore->isVisible()) {
+            ADD_FAILURE() << "still open after: " << lastText().toStdString();
+            restore->reject();
+        }
+    });
+    window->findChild<QAction*>(QStringLiteral("dxBarButtonGeriYukle"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(boxes.asked().size(), 3u);
+    const QString restored = boxes.asked()[1].text.section(u' ', 1, 1);
+    EXPECT_EQ(folder->companyDataYol(QStringLiteral("A")), restored);
+    // The clerk who switched is back at the sign-in, his connection let go.
+    EXPECT_EQ(signedOut.count(), 1);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(modules.company->Database.connected());
+    // The other clerk's next step is refused with the reason, and nobody gets in again.
+    try {
+        other.Database.executeImmediate(QStringLiteral("INSERT INTO BELVOR (ID, KODU) VALUES (3, 'KAYIP')"));
+        ADD_FAILURE() << "the old database took a write";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(platform::errorText(e).contains(QStringLiteral("yeniden giriş")))
+            << platform::errorText(e).toStdString();
+    }
+    EXPECT_THROW(scalar(address(companyA), "SELECT COUNT(*) FROM BELVOR"), db::Error);
+    // The company's file now is the backup's: the row added after it is not there.
+    EXPECT_EQ(
+        scalar(address(core::companyDatabasePath(folderPath(), restored)), "SELECT LIST(KODU) FROM BELVOR"),
+        QStringLiteral("M1"));
 }
 
 TEST_F(BackupWindowsTest, NoBackupsLeaveNothingToRestore) {
-    forms::RestoreWindow window(company(), nullptr);
+    forms::RestoreWindow window(
+        company(), [] {}, nullptr);
     window.show();
     EXPECT_EQ(window.list()->rowCount(), 0);
     EXPECT_FALSE(window.restoreButton()->isEnabled());

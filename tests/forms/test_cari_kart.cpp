@@ -402,6 +402,8 @@ TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
               EXPECT_TRUE(durumu.opened);
               EXPECT_EQ(durumu.items, (QStringList{QStringLiteral("Aktif"), QStringLiteral("Kapandı")}));
               EXPECT_EQ(durumu.selected, QStringList{QStringLiteral("Aktif")});
+              EXPECT_EQ(durumu.selectedClosed, QStringList{QStringLiteral("Aktif")});
+              EXPECT_EQ(durumu.text, QStringLiteral("Aktif"));
               EXPECT_TRUE(durumu.closed);
 
               const DropDownOnTheBus ssk =
@@ -409,6 +411,8 @@ TEST_F(CardTest, TheCardsDropDownListsShowTheirItemsOnTheAccessibilityBus) {
               EXPECT_EQ(ssk.name, QStringLiteral("Ssk var mı"));
               EXPECT_EQ(ssk.items, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
               EXPECT_EQ(ssk.selected, ssk.value.isEmpty() ? QStringList() : QStringList{ssk.value});
+              EXPECT_EQ(ssk.selectedClosed, ssk.selected);
+              EXPECT_EQ(ssk.text, ssk.value);
               click(cancelButton());
           });
 }

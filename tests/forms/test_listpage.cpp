@@ -267,7 +267,9 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
     QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, button);
     EXPECT_EQ(boxes.asked().size(), 2u);
     EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "A2"}));
-    EXPECT_EQ(list().currentRow(), 0);
+    // The row below the deleted one takes its place.
+    EXPECT_EQ(view().currentRow(), 3);
+    EXPECT_EQ(list().text(QStringLiteral("KODU")), QStringLiteral("A2"));
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE ID = 50")).toInt(), 0);
     EXPECT_EQ(committed(QStringLiteral("SELECT KULLANICI FROM BELVOR WHERE ID = 6")).toString(),
               QStringLiteral("Veli Can"));
@@ -599,6 +601,165 @@ TEST_F(ListPageTest, AFilterRowEntryKeepsTheListWhereItWasAcross) {
     EXPECT_EQ(codes(), texts({"A5", "A2"}));
 }
 
+namespace {
+
+// The section of the column with this caption, or -1.
+int sectionOf(const widgets::GridTable& table, const QString& caption) {
+    for (int l = 0; l < table.header().count(); ++l)
+        if (table.model()->headerData(l, Qt::Horizontal).toString() == caption)
+            return l;
+    return -1;
+}
+
+// The caption of the column whose filter editor has the focus.
+QString focusedFilter(const widgets::GridTable& table) {
+    for (int l = 0; l < table.header().count(); ++l)
+        if (QLineEdit* e = const_cast<widgets::GridTable&>(table).header().filterRow().editor(l);
+            e && e->hasFocus())
+            return table.model()->headerData(l, Qt::Horizontal).toString();
+    return {};
+}
+
+} // namespace
+
+// Clicks as the window system delivers them: the click gives the focus first.
+TEST_F(ListPageTest, TheFilterRowOpensUnderTheColumnClickedAndTabFollowsTheScreen) {
+    showPage();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    widgets::GridTable& table = view().mainTable();
+    widgets::FilterRow& filterRow = table.header().filterRow();
+    QScrollBar* across = table.horizontalScrollBar();
+    const auto clickUnder = [&](const QString& caption) {
+        const int section = sectionOf(table, caption);
+        const int x = table.header().sectionViewportPosition(section) + 5;
+        QTest::mouseClick(page->windowHandle(), Qt::LeftButton, {},
+                          filterRow.mapTo(page.get(), QPoint(x, filterRow.height() / 2)));
+    };
+    for (const char* caption : {"Adı/Ünvanı", "Cep Telefonu", "Tutar", "Ödeme Sözü"}) {
+        SCOPED_TRACE(caption);
+        const QString wanted = QString::fromUtf8(caption);
+        const int section = sectionOf(table, wanted);
+        ASSERT_GE(section, 0);
+        // The column is brought into sight first, as a clerk scrolls to it.
+        across->setValue(std::max(0, table.header().sectionPosition(section) - 100));
+        QCoreApplication::processEvents();
+        clickUnder(wanted);
+        EXPECT_EQ(focusedFilter(table), wanted);
+        EXPECT_FALSE(filterRow.isInviting());
+        table.setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(filterRow.isInviting());
+    }
+    across->setValue(0);
+    clickUnder(QStringLiteral("Adı/Ünvanı"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("%ltd"));
+    EXPECT_EQ(codes(), texts({"A5", "A2"}));
+    filterRow.editor(sectionOf(table, QStringLiteral("Adı/Ünvanı")))->clear();
+
+    // Tab walks the columns as they stand on the screen, also after one was
+    // moved and one hidden, and brings each into sight.
+    const int name = sectionOf(table, QStringLiteral("Adı/Ünvanı"));
+    table.header().moveSection(table.header().visualIndex(name), 0);
+    view().setColumnVisible(column("CEP_TEL"), false);
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (int visual = 0; visual < table.header().count(); ++visual) {
+        const int l = table.header().logicalIndex(visual);
+        if (!table.header().isSectionHidden(l) && filterRow.editor(l))
+            shown << table.model()->headerData(l, Qt::Horizontal).toString();
+    }
+    ASSERT_EQ(shown.first(), QStringLiteral("Adı/Ünvanı"));
+    ASSERT_FALSE(shown.contains(QStringLiteral("Cep Telefonu")));
+    clickUnder(QStringLiteral("Adı/Ünvanı"));
+    QStringList walked{focusedFilter(table)};
+    for (int i = 1; i < shown.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focusedFilter(table);
+        const int section = sectionOf(table, walked.last());
+        const int left = table.header().sectionViewportPosition(section);
+        EXPECT_GE(left, 0) << walked.last().toStdString();
+        EXPECT_LE(left + table.header().sectionSize(section), table.viewport()->width())
+            << walked.last().toStdString();
+    }
+    EXPECT_EQ(walked, shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedFilter(table), shown[shown.size() - 2]);
+}
+
+// Thirty more receivables due yesterday, so that the list scrolls.
+class LongListTest : public ListPageTest {
+protected:
+    void SetUp() override {
+        ListPageTest::SetUp();
+        for (int i = 0; i < 30; ++i)
+            executeCommitted(company(),
+                             QStringLiteral("INSERT INTO BELVOR (ID, KODU, ADI_UNVANI, DURUMU, VADE, TUTAR)"
+                                            " VALUES (%1, 'U%2', 'Uzun %2', 1, CURRENT_DATE - 1, 1)")
+                                 .arg(100 + i)
+                                 .arg(i, 2, 10, QLatin1Char('0')));
+    }
+    void TearDown() override {
+        ListPageTest::TearDown();
+        executeCommitted(company(), QStringLiteral("DELETE FROM BELVOR WHERE ID >= 100"));
+    }
+    bool inView(int row) {
+        widgets::GridTable& table = view().mainTable();
+        const QRect cell = table.visualRect(table.model()->index(row, column("KODU")));
+        return table.viewport()->rect().contains(cell);
+    }
+};
+
+TEST_F(LongListTest, ASortShowsTheTopAndADeleteTheRowBelowInView) {
+    showPage();
+    page->activateWindow();
+    QScrollBar* down = view().mainTable().verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0) << "the rows are more than the page shows";
+    view().setCurrentRow(view().rowCount() - 1);
+    QCoreApplication::processEvents();
+    ASSERT_GT(down->value(), 0);
+
+    // Sorted by name, descending: "Yılmaz Ltd" first, the data set's order turned round.
+    view().clickCaption(column("ADI_UNVANI"));
+    view().clickCaption(column("ADI_UNVANI"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view().currentRow(), 0);
+    EXPECT_EQ(down->value(), 0);
+    EXPECT_EQ(list().text(QStringLiteral("KODU")), view().cellText(0, column("KODU")));
+
+    // "Sil" on a row half-way down: the one below it becomes current, where it was.
+    const int row = 20;
+    view().setCurrentRow(row);
+    QCoreApplication::processEvents();
+    const QString below = view().cellText(row + 1, column("KODU"));
+    boxes.setNextAnswer(QMessageBox::Yes);
+    widgets::GridTable& pinned = view().pinnedTable();
+    QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {},
+                      pinned.visualRect(pinned.model()->index(row, 6)).center());
+    ASSERT_EQ(boxes.asked().size(), 1u);
+    EXPECT_EQ(view().currentRow(), row);
+    EXPECT_EQ(view().cellText(row, column("KODU")), below);
+    EXPECT_EQ(list().text(QStringLiteral("KODU")), below);
+    EXPECT_TRUE(inView(row));
+}
+
+TEST_F(LongListTest, AListOpenedAnewShowsItsTopWhateverRowWasCurrent) {
+    showPage();
+    view().clickCaption(column("ADI_UNVANI"));
+    view().setCurrentRow(view().rowCount() - 1);
+    QCoreApplication::processEvents();
+    ASSERT_GT(view().mainTable().verticalScrollBar()->value(), 0);
+    page->storeLayout();
+    page.reset();
+    showPage();
+    page->restoreLayout();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view().column(column("ADI_UNVANI")).sortOrder, widgets::SortOrder::Ascending);
+    EXPECT_EQ(view().currentRow(), 0);
+    EXPECT_EQ(view().mainTable().verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list().text(QStringLiteral("KODU")), view().cellText(0, column("KODU")));
+}
+
 TEST_F(ListPageTest, ScreenReadersReadTheTotalsByTheirColumnAndTheListsByTheirLabel) {
     showPage();
     std::map<QString, QString> totals;
@@ -627,12 +788,16 @@ TEST_F(ListPageTest, TheStateListOpensOnTheAccessibilityBusWithItsItems) {
     EXPECT_TRUE(kapandiList.opened);
     EXPECT_EQ(kapandiList.items, texts({"Evet", "Hayır", "Tümü"}));
     EXPECT_EQ(kapandiList.selected, texts({"Hayır"}));
+    EXPECT_EQ(kapandiList.selectedClosed, texts({"Hayır"}));
+    EXPECT_EQ(kapandiList.text, QStringLiteral("Hayır"));
     EXPECT_TRUE(kapandiList.closed);
 
     QAccessible::queryAccessibleInterface(kapandi())->setText(QAccessible::Value, QStringLiteral("Tümü"));
     kapandiList = readDropDown(kapandi());
     EXPECT_EQ(kapandiList.value, QStringLiteral("Tümü"));
     EXPECT_EQ(kapandiList.selected, texts({"Tümü"}));
+    EXPECT_EQ(kapandiList.selectedClosed, texts({"Tümü"}));
+    EXPECT_EQ(kapandiList.text, QStringLiteral("Tümü"));
     pressList();
     EXPECT_EQ(codes(), texts({"A5", "A1", "A6", "K1", "A2"}));
 }

@@ -8,6 +8,7 @@
 #include "forms/mainwindow/anaform.h"
 #include "forms/ui/hakkinda.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
@@ -158,6 +159,27 @@ TEST_F(MainWindowTest, TheBarButtonsSwitchThePagesAndEscapeLeavesNothing) {
         EXPECT_TRUE(openWindow<forms::TFRMANAFORM>() && openWindow<forms::TFRMANAFORM>()->isVisible())
             << sheets[i];
         EXPECT_TRUE(boxes.asked().empty());
+    }
+}
+
+// A screen reader checks a page button through its toggle action, not a click.
+TEST_F(MainWindowTest, ThePageFollowsAButtonToggledThroughTheAccessibilityInterface) {
+    showMainWindow();
+    const auto* pages =
+        openWindow<forms::TFRMANAFORM>()->findChild<QTabWidget*>(QStringLiteral("cxPageControl1"));
+    ASSERT_NE(pages, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"btnBugun", "cxTabSheet2"}, {"btnYaslandirma", "cxTabSheet3"}, {"btnListe", "cxTabSheet1"}};
+    for (const auto& [name, sheet] : cases) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(barButton(name));
+        ASSERT_NE(button, nullptr);
+        QAccessibleActionInterface* actions = button->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(barButton(name)->isChecked());
+        EXPECT_EQ(pages->currentWidget()->objectName(), QLatin1String(sheet));
     }
 }
 

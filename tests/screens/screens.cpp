@@ -247,11 +247,15 @@ int main(int argc, char** argv) {
                   });
                   child<QPushButton>(openWindow<forms::BackupWindow>(), "btnYedekle")->click();
               });
-    whileOpen([&] { forms::ShowRestore(appDir, *modules.company, openWindow<forms::TFRMANAFORM>()); },
-              [&] {
-                  save(out + QStringLiteral("/restore.png"));
-                  child<QPushButton>(openWindow<forms::RestoreWindow>(), "btnKapat")->click();
-              });
+    whileOpen(
+        [&] {
+            forms::ShowRestore(
+                appDir, *modules.company, [] {}, openWindow<forms::TFRMANAFORM>());
+        },
+        [&] {
+            save(out + QStringLiteral("/restore.png"));
+            child<QPushButton>(openWindow<forms::RestoreWindow>(), "btnKapat")->click();
+        });
 
     // The bar's pages; the aging over 25 customers.
     executeCommitted(folder.companyDatabase(QStringLiteral("A")),

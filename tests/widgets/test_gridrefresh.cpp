@@ -75,4 +75,23 @@ TEST_F(GridTest, RowsReadAgainInPlaceKeepTheCurrentRowSortFilterAndScroll) {
     EXPECT_EQ(codes(list()), codes(whole));
 }
 
+// A card saved with a new due date: its receivable moves in the data set's
+// order and stays the row the clerk is on, in the data set and in the view.
+TEST_F(GridTest, TheCurrentRowReadAgainAtAnotherPlaceStaysCurrent) {
+    list().setSelectSql({kByDueDate});
+    list().open();
+    show();
+    ASSERT_TRUE(list().moveTo(0));
+    const QString code = list().text(QStringLiteral("KODU"));
+    const int id = list().value(QStringLiteral("ID")).toInt();
+    db::Query change(dm.Tr_Edit);
+    change.setSql({QStringLiteral("UPDATE BELVOR SET VADE = '2030-01-01' WHERE ID = %1").arg(id)});
+    change.execute();
+    list().refreshKeys({QStringLiteral("SELECT BELVOR.* FROM BELVOR WHERE ID = %1 ORDER BY VADE").arg(id)},
+                       {id}, QStringLiteral("VADE"));
+    EXPECT_EQ(list().text(QStringLiteral("KODU")), code);
+    EXPECT_EQ(list().currentRow(), list().recordCount() - 1) << "the row moved to the end";
+    EXPECT_EQ(view->cellText(view->currentRow(), column("KODU")), code);
+}
+
 } // namespace

@@ -102,8 +102,8 @@ void BackupWindow::run() {
     accept();
 }
 
-RestoreWindow::RestoreWindow(SignedInCompany company, QWidget* parent)
-    : QDialog(parent), company_(std::move(company)) {
+RestoreWindow::RestoreWindow(SignedInCompany company, std::function<void()> leaveCompany, QWidget* parent)
+    : QDialog(parent), company_(std::move(company)), leaveCompany_(std::move(leaveCompany)) {
     setObjectName(QStringLiteral("Frm_Geri_Yukle"));
     setWindowTitle(QStringLiteral("Yedekten Geri Yükle"));
     auto* layout = new QVBoxLayout(this);
@@ -182,15 +182,18 @@ void RestoreWindow::restoreChosen() {
     }
     progress_->setVisible(false);
     restore_->setEnabled(true);
-    if (askYesNo(this,
-                 QStringLiteral("Yedek %1 dosyasına geri yüklendi ve doğrulandı.\n%2 şirketi bundan sonra "
-                                "bu dosyayı kullansın mı? Değişiklik bir sonraki girişte geçerli olur.")
-                     .arg(name, company_.code),
-                 QStringLiteral("Onay"), QMessageBox::Question)) {
-        company_.folder.setCompanyDataYol(company_.code, name);
-        inform(this, QStringLiteral("%1 şirketi bir sonraki girişte %2 dosyasını kullanacak.")
-                         .arg(company_.code, name));
-    }
+    if (!askYesNo(this,
+                  QStringLiteral("Yedek %1 dosyasına geri yüklendi ve doğrulandı.\n%2 şirketi bundan sonra "
+                                 "bu dosyayı kullansın mı? Eski dosya kapatılır: bu şirkette çalışan herkes "
+                                 "yeniden giriş yapmalıdır.")
+                      .arg(name, company_.code),
+                  QStringLiteral("Onay"), QMessageBox::Question))
+        return;
+    leaveCompany_();
+    accept();
+    data::switchCompanyDatabase(company_.folder, company_.code, name);
+    inform(this, QStringLiteral("%1 şirketi artık %2 dosyasını kullanıyor. Yeniden giriş yapınız.")
+                     .arg(company_.code, name));
 }
 
 void ShowBackup(const QString& appDir, const data::TFrm_DataModule& company, QWidget* parent) {
@@ -198,8 +201,9 @@ void ShowBackup(const QString& appDir, const data::TFrm_DataModule& company, QWi
     window.exec();
 }
 
-void ShowRestore(const QString& appDir, const data::TFrm_DataModule& company, QWidget* parent) {
-    RestoreWindow window(signedInCompany(appDir, company), parent);
+void ShowRestore(const QString& appDir, const data::TFrm_DataModule& company,
+                 const std::function<void()>& leaveCompany, QWidget* parent) {
+    RestoreWindow window(signedInCompany(appDir, company), leaveCompany, parent);
     window.exec();
 }
 

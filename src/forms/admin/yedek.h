@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace data {
 class TFrm_DataModule;
 }
@@ -48,12 +50,13 @@ private:
 };
 
 // "Yedekten Geri Yükle": the company's backups by date and size; the chosen
-// one restored as a new database, validated, and on request the company's
-// DATA_YOL pointed at it for the next sign-in.
+// one restored as a new database, validated, and on request the company
+// switched to it. Before the switch `leaveCompany` lets go of this program's
+// own connection to the old database, which is then shut down for everyone.
 class RestoreWindow : public QDialog {
     Q_OBJECT
 public:
-    RestoreWindow(SignedInCompany company, QWidget* parent);
+    RestoreWindow(SignedInCompany company, std::function<void()> leaveCompany, QWidget* parent);
 
     QTableWidget* list() const { return list_; }
     QPushButton* restoreButton() const { return restore_; }
@@ -63,6 +66,7 @@ private:
     void restoreChosen();
 
     SignedInCompany company_;
+    std::function<void()> leaveCompany_;
     QTableWidget* list_;
     QProgressBar* progress_;
     QPushButton* restore_;
@@ -70,6 +74,7 @@ private:
 };
 
 void ShowBackup(const QString& appDir, const data::TFrm_DataModule& company, QWidget* parent);
-void ShowRestore(const QString& appDir, const data::TFrm_DataModule& company, QWidget* parent);
+void ShowRestore(const QString& appDir, const data::TFrm_DataModule& company,
+                 const std::function<void()>& leaveCompany, QWidget* parent);
 
 } // namespace forms

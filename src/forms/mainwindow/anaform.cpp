@@ -104,7 +104,13 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
     QAction* restore = menu->addAction(QStringLiteral("Yedekten Geri Yükle"));
     restore->setObjectName(QStringLiteral("dxBarButtonGeriYukle"));
     connect(restore, &QAction::triggered, this, [this, appDir] {
-        platform::guarded([this, appDir] { ShowRestore(appDir, *modules_.company, this); });
+        platform::guarded([this, appDir] {
+            ShowRestore(
+                appDir, *modules_.company, [this] { leaveCompany(); }, this);
+        });
+        // Once the connection is let go, only a new sign-in reaches the company.
+        if (signingOut_)
+            close();
     });
     auto* definitions =
         largeButton(QStringLiteral("Tanımlar"), QStyle::SP_FileDialogDetailedView, "dxBarLargeButton2");
@@ -128,8 +134,12 @@ void TFRMANAFORM::buildCommandBar(const QString& appDir) {
         pageButtons_->addButton(b, i);
         bar->addWidget(b);
     }
-    connect(pageButtons_, &QButtonGroup::idClicked, this,
-            [this](int page) { cxPageControl1->setCurrentIndex(page); });
+    // The page follows the checked button however it was checked: a click, the
+    // keyboard or an accessibility tool's toggle.
+    connect(pageButtons_, &QButtonGroup::idToggled, this, [this](int page, bool checked) {
+        if (checked)
+            cxPageControl1->setCurrentIndex(page);
+    });
 
     auto* about =
         largeButton(QStringLiteral("Hakkında"), QStyle::SP_MessageBoxInformation, "dxBarLargeButton10");
@@ -194,20 +204,27 @@ void TFRMANAFORM::showEvent(QShowEvent* event) {
     cxPageControl1->tabBar()->hide();
 }
 
-void TFRMANAFORM::closeEvent(QCloseEvent* event) {
-    // A layout file that cannot be written stops the closing.
-    if (!platform::guarded([this] { listPage_->storeLayout(); })) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
-}
-
 void TFRMANAFORM::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     // A window manager tells the frame's size only once the window is on screen.
     if (windowHandle() && windowHandle()->frameMargins() != fittedFrame_)
         fitToWorkArea();
+}
+
+void TFRMANAFORM::leaveCompany() {
+    modules_.company->Database.disconnect();
+    signingOut_ = true;
+}
+
+void TFRMANAFORM::closeEvent(QCloseEvent* event) {
+    // A layout file that cannot be written stops the closing, unless the company is already left.
+    if (!platform::guarded([this] { listPage_->storeLayout(); }) && !signingOut_) {
+        event->ignore();
+        return;
+    }
+    if (signingOut_)
+        emit signedOut();
+    QMainWindow::closeEvent(event);
 }
 
 void TFRMANAFORM::dxBarLargeButton10Click() {
@@ -220,8 +237,11 @@ void TFRMANAFORM::dxBarLargeButton1Click() {
                                     QStringLiteral("Uyarı"), QMessageBox::Information,
                                     QMessageBox::Yes | QMessageBox::No}) != QMessageBox::Yes)
         return;
-    if (modules_.company)
-        modules_.company->Database.disconnect();
+    // A connection cut under the program (its database shut down) has nothing
+    // left to commit: the error is shown and the program ends all the same.
+    if (modules_.company && !platform::guarded([this] { modules_.company->Database.disconnect(); }) &&
+        modules_.company->Database.connected())
+        return;
     close();
 }
 

@@ -30,6 +30,11 @@ public:
     // The data modules this run's windows work on.
     DataModules& modules() const { return modules_; }
 
+signals:
+    // The window closes to take the user back to the sign-in: the company's
+    // connection is already let go.
+    void signedOut();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -42,6 +47,9 @@ private:
     void addPage(const char* name, QWidget* content);
     // Gives the window, frame included, exactly the work area.
     void fitToWorkArea();
+    // Lets go of the company's database (what is open is committed) and has
+    // the window sign out when it closes.
+    void leaveCompany();
     void dxBarLargeButton10Click();
     void dxBarLargeButton1Click();
 
@@ -53,6 +61,7 @@ private:
     AgingPage* agingPage_ = nullptr;
     QRect workArea_;
     QMargins fittedFrame_;
+    bool signingOut_ = false;
 };
 
 // Makes the main window for the user the catalogue's users stand on, and shows
