@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -62,6 +64,24 @@ bool holdsNoFile(const QString& path) {
     return S_ISDIR(info.st_mode);
 }
 
+// Files are written in cp1254, but one an administrator saved from a UTF-8
+// editor is read as it was meant: a byte order mark says so, and so does text
+// beyond ASCII that decodes as UTF-8 without a fault (Turkish cp1254 text
+// practically never does).
+QString decodeText(const QByteArray& bytes) {
+    const QByteArrayView bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(QByteArrayView(bytes).sliced(bom.size()));
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return decodeCp1254(bytes);
+}
+
 } // namespace
 
 IniReadError::IniReadError(const QString& path)
@@ -82,7 +102,7 @@ IniFile::IniFile(QString path) : path_(std::move(path)) {
     if (file.error() != QFileDevice::NoError) {
         throw IniReadError(path_);
     }
-    const QString text = decodeCp1254(bytes);
+    const QString text = decodeText(bytes);
     if (text.isEmpty()) {
         return;
     }

@@ -28,8 +28,10 @@ enum class FileMode {
     OwnerOnly, // the file is readable and writable by its owner only (0600) after every save
 };
 
-// A Windows-style initialisation file in cp1254. Section and key names match
-// without regard to case; writing one key leaves every other line as it was.
+// A Windows-style initialisation file, written in cp1254. A file in UTF-8 (with
+// a byte order mark, or valid UTF-8 beyond ASCII) is read as UTF-8 and written
+// back in cp1254. Section and key names match without regard to case; writing
+// one key leaves every other line as it was.
 class IniFile {
 public:
     // A missing file, or a folder in its place, reads as empty; any other file

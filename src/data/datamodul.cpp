@@ -2,6 +2,7 @@
 
 #include "data/commitwork.h"
 #include "data/sqltext.h"
+#include "data/states.h"
 
 namespace data {
 
@@ -155,6 +156,9 @@ void TFrm_DataModule::openCardOnNewReceivable(const QString& user) {
     Tbl_Cari_Kart.insert();
     Tbl_Cari_Kart.setValue(QStringLiteral("KULLANICI"), user);
     Tbl_Cari_Kart.setValue(QStringLiteral("KAYIT_TARIHI"), QDate::currentDate());
+    // Open ("Aktif") until the clerk says otherwise, as imported receivables are:
+    // the list's default filter shows only those.
+    Tbl_Cari_Kart.setValue(QStringLiteral("DURUMU"), kActiveState);
     Tbl_Cari_Kart.post();
 }
 

@@ -1,12 +1,15 @@
 #include "data/demo.h"
 
 #include "data/sonuclar.h"
+#include "data/states.h"
 #include "db/database.h"
 #include "db/dataset.h"
 #include "db/statement.h"
 #include "db/transaction.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <random>
 
 namespace data {
@@ -43,6 +46,10 @@ public:
         return list[between(0, static_cast<int>(list.size()) - 1)];
     }
     bool chance(int percent) { return between(1, 100) <= percent; }
+    // A day from `first` to `last`, both included.
+    QDate dayBetween(const QDate& first, const QDate& last) {
+        return first.addDays(between(0, static_cast<int>(first.daysTo(last))));
+    }
 
 private:
     std::mt19937 engine_;
@@ -94,30 +101,35 @@ DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials
     qlonglong id = reserve(tra, QStringLiteral("GEN_BELVOR_ID"), count);
     // Notes and promises share one generator; reserve generously and use what is needed.
     qlonglong detailId = reserve(tra, QStringLiteral("GEN_HATIRLATMA_ID"), count * 6);
+    // What happened (entry, documents, calls, promises made, closing) happened
+    // by today; what is planned (due dates, next calls, promised days) may lie
+    // ahead. No promise is for more than the receivable's amount.
     for (int i = 0; i < count; ++i, ++id) {
-        const QDate due = today.addDays(dice.between(-400, 200));
+        const QDate entered = today.addDays(-dice.between(0, 500));
+        const QDate due = entered.addDays(dice.between(30, 200));
         const bool closed = dice.chance(20);
         const QString name = dice.pick(kFirstNames) + u' ' + dice.pick(kSurnames);
-        const QDate entered = due.addDays(-dice.between(30, 200));
-        receivable.execute({id, entered, QStringLiteral("M%1").arg(id, 6, 10, QChar(u'0')), name, phone(dice),
-                            phone(dice), dice.pick(kCities),
-                            dice.chance(50) ? QStringLiteral("True") : QStringLiteral("False"),
-                            dice.between(1000, 5000000) / 100.0, due, dice.pick(kClerks), dice.pick(kGroups),
-                            QStringLiteral("E-%1").arg(id), entered, dice.pick(kDocTypes), closed ? 2 : 1,
-                            closed ? QVariant(due.addDays(dice.between(0, 60))) : QVariant(),
-                            dice.pick(kFirstNames) + u' ' + dice.pick(kSurnames), phone(dice)});
+        const int amount = dice.between(1000, 5000000); // kuruş
+        receivable.execute(
+            {id, entered, QStringLiteral("M%1").arg(id, 6, 10, QChar(u'0')), name, phone(dice), phone(dice),
+             dice.pick(kCities), dice.chance(50) ? QStringLiteral("True") : QStringLiteral("False"),
+             amount / 100.0, due, dice.pick(kClerks), dice.pick(kGroups), QStringLiteral("E-%1").arg(id),
+             entered, dice.pick(kDocTypes), closed ? kClosedState : kActiveState,
+             closed ? QVariant(dice.dayBetween(entered, today)) : QVariant(),
+             dice.pick(kFirstNames) + u' ' + dice.pick(kSurnames), phone(dice)});
         ++made.receivables;
 
         const int notes = dice.between(2, 4);
         for (int n = 0; n < notes; ++n) {
-            const QDateTime at(entered.addDays(dice.between(0, 400)),
+            const QDateTime at(dice.dayBetween(entered, today),
                                QTime(dice.between(8, 18), dice.between(0, 59)));
             note.execute({detailId++, id, dice.pick(kNoteTexts), at.date().addDays(dice.between(1, 30)),
                           dice.pick(gorusmeSonuclari()), dice.pick(kClerks), at});
             ++made.notes;
         }
-        const QDateTime promised(today.addDays(dice.between(-60, 30)), QTime(10, 0));
-        promise.execute({detailId++, id, promised, dice.pick(kClerks), dice.between(500, 100000) / 100.0,
+        const QDateTime promised(dice.dayBetween(std::max(entered, today.addDays(-60)), today), QTime(10, 0));
+        promise.execute({detailId++, id, promised, dice.pick(kClerks),
+                         dice.between(amount / 10, amount) / 100.0,
                          promised.date().addDays(dice.between(0, 60))});
         ++made.promises;
     }

@@ -14,8 +14,9 @@ struct DemoCounts {
 };
 
 // Adds `count` made-up receivables to a company database, each with about
-// three conversation notes and one payment promise, dates spread around
-// `today`, both states. The same seed gives the same data.
+// three conversation notes and one payment promise, both states. Everything
+// recorded happened by `today`; due dates, next calls and promised days fall
+// before or after it. The same seed gives the same data.
 DemoCounts fillDemo(const QString& companyDatabase, const core::AdminCredentials& credentials, int count,
                     const QDate& today, unsigned seed = 2024);
 

@@ -1,8 +1,9 @@
 #include "data/ekstre.h"
 
+#include "core/decimal.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
-#include "core/decimal.h"
+#include "data/states.h"
 #include "db/dataset.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ Receivable receivable(const db::DataSet& ds) {
     const auto tutar = core::decimalIn(ds.value(QStringLiteral("TUTAR")));
     const auto kurus = tutar ? tutar->rescaled(2) : std::nullopt;
     r.tutar = kurus ? kurus->units() : 0;
-    r.closed = ds.value(QStringLiteral("DURUMU")).toInt() == 2;
+    r.closed = ds.value(QStringLiteral("DURUMU")).toInt() == kClosedState;
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "core/cp1254.h"
 #include "data/commitwork.h"
 #include "data/datamodul.h"
+#include "data/states.h"
 #include "db/query.h"
 #include "io/celltext.h"
 
@@ -140,7 +141,7 @@ std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Wor
             at = kImportFields.size();
             kart.setValue(QStringLiteral("KULLANICI"), user);
             // Open ("Aktif"), so that the list's default "Kapandı : Hayır" shows it.
-            kart.setValue(QStringLiteral("DURUMU"), 1);
+            kart.setValue(QStringLiteral("DURUMU"), kActiveState);
             kart.post();
             ++result.imported;
         } catch (const std::exception& error) {

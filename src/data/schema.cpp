@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "data/states.h"
 #include "db/database.h"
 #include "db/error.h"
 
@@ -234,6 +235,16 @@ QStringList changeStamps() {
     };
 }
 
+QStringList storedValuesMended() {
+    return {
+        QStringLiteral("UPDATE BELVOR SET DURUMU = %1 WHERE DURUMU IS NULL").arg(kActiveState),
+        // The summary keeps a copy of the last note's result.
+        QStringLiteral("UPDATE HATIRLATMA SET GORUSME_SONUCU = 'TEBLİĞ EDİLDİ'"
+                       " WHERE GORUSME_SONUCU = 'TEBLİĞ EİLDİ'"),
+        QStringLiteral("UPDATE SORGU_OZET SET OZ_SONUC = 'TEBLİĞ EDİLDİ' WHERE OZ_SONUC = 'TEBLİĞ EİLDİ'"),
+    };
+}
+
 QStringList severalClerksUpgrade() {
     return {
         QStringLiteral(
@@ -262,6 +273,9 @@ const std::vector<SchemaStep>& companySteps() {
         // A list of every receivable: the summary joined without a look-up of the
         // transaction's own changes for each.
         {6, {summaryView()}},
+        // Receivables added on the card without a state are open ones; a
+        // conversation result stored misspelt takes the card's spelling.
+        {7, storedValuesMended()},
     };
     return steps;
 }

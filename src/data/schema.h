@@ -40,6 +40,10 @@ QStringList worklistIndexes();
 // Running it again changes nothing.
 QStringList severalClerksUpgrade();
 
+// The company schema's step to version 7: receivables without a state made
+// active, the result "TEBLİĞ EİLDİ" stored in notes and summaries spelt right.
+QStringList storedValuesMended();
+
 // Makes a new database file and runs a schema in it.
 void createDatabase(const QString& path, const QString& user, const QString& password,
                     const QStringList& schema, bool forcedWrites = true);

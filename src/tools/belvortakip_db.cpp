@@ -27,11 +27,16 @@ const char* const kUsage =
     "  belvortakip-db settings   (hangi ayar dosyasının kullanıldığını gösterir)\n"
     "  belvortakip-db backup KLASÖR [KOD [YEDEK_KLASÖRÜ]]   (kod yoksa bütün şirketler)\n"
     "  belvortakip-db restore KLASÖR KOD YEDEK_DOSYASI\n"
-    "  belvortakip-db upgrade KLASÖR\n";
+    "  belvortakip-db upgrade KLASÖR\n"
+    "  belvortakip-db --help\n";
 
 int usage() {
     std::cerr << kUsage;
     return 2;
+}
+
+bool asksForHelp(const QStringList& args) {
+    return args == QStringList{QStringLiteral("--help")} || args == QStringList{QStringLiteral("-h")};
 }
 
 QString readPasswordLine() {
@@ -58,6 +63,10 @@ void showSettings() {
 }
 
 int run(const QStringList& args) {
+    if (asksForHelp(args)) {
+        std::cout << kUsage;
+        return 0;
+    }
     if (args == QStringList{QStringLiteral("settings")}) {
         showSettings();
         return 0;

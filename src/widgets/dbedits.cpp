@@ -154,11 +154,15 @@ bool ValueEdit::acceptInput() {
     }
     if (!refusing_) {
         refusing_ = true;
-        platform::showError(platform::componentText("Editors.EditValidateErrorText"));
+        platform::showError(refusal());
         refusing_ = false;
     }
     setFocus(Qt::OtherFocusReason);
     return false;
+}
+
+QString ValueEdit::refusal() const {
+    return platform::componentText("Editors.EditValidateErrorText");
 }
 
 void ValueEdit::keyPressEvent(QKeyEvent* event) {
@@ -226,6 +230,17 @@ std::optional<QVariant> DateEdit::parse(const QString& text) const {
     if (const auto dateTime = core::parseDateTime(typed))
         return QVariant(*dateTime);
     return std::nullopt;
+}
+
+QString DateEdit::refusal() const {
+    QString field = accessibleName();
+    if (field.isEmpty())
+        return ValueEdit::refusal();
+    if (!accessibleDescription().isEmpty())
+        field += QStringLiteral(" (%1)").arg(accessibleDescription());
+    return QStringLiteral("\"%1\" alanına yazılan tarih geçersiz. Değişikliklerin iptali için Escape tuşunu "
+                          "kullanın")
+        .arg(field);
 }
 
 AmountEdit::AmountEdit(QWidget* parent) : ValueEdit(parent) {

@@ -92,6 +92,8 @@ protected:
     virtual std::optional<QVariant> parse(const QString& text) const = 0;
     // The bound column, whenever its data set opens.
     virtual void columnKnown(const db::ColumnInfo&) {}
+    // What the clerk is told when the typed text is not a value.
+    virtual QString refusal() const;
 
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -121,6 +123,8 @@ public:
 protected:
     QString format(const QVariant& value) const override;
     std::optional<QVariant> parse(const QString& text) const override;
+    // Names the field by its label (and group), so the clerk knows which date to correct.
+    QString refusal() const override;
 
 private:
     Mode mode_;

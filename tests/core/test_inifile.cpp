@@ -146,6 +146,40 @@ TEST_F(IniFileTest, TurkishKeyRoundTripsByteForByte) {
     EXPECT_EQ(readProfileString(path(), QStringLiteral("DB_YOL"), key), QStringLiteral("/srv/Veri"));
 }
 
+// A file saved by a UTF-8 editor is read as it was meant, with or without a
+// byte order mark; cp1254 and plain ASCII as before. A save writes cp1254.
+TEST_F(IniFileTest, ReadsUtf8AndCp1254AndWritesCp1254) {
+    const QString key = QStringLiteral("Veri Tabanı Yol");
+    const QString folder = QStringLiteral("/srv/Şirket Çağ İİ");
+    const QByteArray utf8 =
+        "; Türkçe açıklama\r\n[DB_YOL]\r\n" + key.toUtf8() + '=' + folder.toUtf8() + "\r\n";
+    const QByteArray cp1254 = encodeCp1254(QString::fromUtf8(utf8));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* section;
+        QString key;
+        QString value;
+    } cases[] = {
+        {"UTF-8", utf8, "DB_YOL", key, folder},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8, "DB_YOL", key, folder},
+        {"cp1254", cp1254, "DB_YOL", key, folder},
+        {"ASCII", "[A]\r\nYol=/srv/veri\r\n", "A", QStringLiteral("Yol"), QStringLiteral("/srv/veri")},
+        // cp1254's "Ã¼" is UTF-8's "ü", but "ı" beside it is no UTF-8: the file is cp1254.
+        {"cp1254 that looks like UTF-8 in places", "[A]\r\nX=\xC3\xBC \xFD\r\n", "A", QStringLiteral("X"),
+         QStringLiteral("Ã¼ ı")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(), c.bytes);
+        EXPECT_EQ(readProfileString(path(), QLatin1String(c.section), c.key), c.value);
+    }
+
+    writeBytes(path(), "\xEF\xBB\xBF" + utf8);
+    writeProfileString(path(), QStringLiteral("DB_YOL"), QStringLiteral("Yedek"), QStringLiteral("/yedek/ş"));
+    EXPECT_EQ(readBytes(path()), cp1254 + "Yedek=/yedek/\xFE\r\n");
+}
+
 TEST_F(IniFileTest, RemovesWholeSectionsOnly) {
     writeBytes(path(), "; bas\r\n"
                        "[Main]\r\nVersion=2\r\n"

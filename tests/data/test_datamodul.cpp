@@ -150,6 +150,25 @@ TEST_F(CompanyTest, ARolledBackReceivableKeepsItsIdUsed) {
     EXPECT_EQ(card.value(kId).toInt(), first + 1);
 }
 
+// "Müşteri Ekle" makes an open receivable: saved as the clerk left it, the
+// list opened as after sign-in ("Kapandı : Hayır", due today or earlier) shows it.
+TEST_F(CompanyTest, ANewReceivableIsActiveAndTheDefaultListShowsIt) {
+    company.openCardOnNewReceivable(QStringLiteral("Ayşe"));
+    const int id = company.Tbl_Cari_Kart.value(kId).toInt();
+    EXPECT_EQ(company.Tbl_Cari_Kart.value(QStringLiteral("DURUMU")), 1);
+    company.Tbl_Cari_Kart.edit();
+    company.Tbl_Cari_Kart.setValue(QStringLiteral("ADI_UNVANI"), QStringLiteral("Yeni Müşteri"));
+    company.Tbl_Cari_Kart.setValue(QStringLiteral("VADE"), QDate::currentDate());
+    company.saveCardWork();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DURUMU FROM BELVOR WHERE ID = %1").arg(id)), 1);
+
+    data::ListFilter defaults;
+    defaults.KAPANDI = QStringLiteral("1");
+    defaults.VT = QDate::currentDate();
+    company.openList(defaults);
+    EXPECT_TRUE(company.Tbl_Cari_Liste.locate(kId, id));
+}
+
 TEST_F(CompanyTest, DetailsFollowTheCard) {
     const int r1 = addReceivable();
     const int r2 = addReceivable();

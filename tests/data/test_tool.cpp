@@ -77,6 +77,58 @@ TEST_F(ToolTest, SetsUpAFolderCommandByCommand) {
     EXPECT_EQ(core::readDatabaseFolder(appDir), root);
 }
 
+// Demo data a clerk can believe: nothing recorded after today, no conversation
+// before the receivable was entered, no promise above what is owed; due dates,
+// next calls and promised days still fall on both sides of today, so that the
+// worklist's sections all have rows.
+TEST_F(ToolTest, DemoDataHappenedByTodayAndPromisesNoMoreThanIsOwed) {
+    ASSERT_EQ(tool({"create", root}).exitCode, 0);
+    ASSERT_EQ(tool({"add-company", root, "A", "Firma A"}).exitCode, 0);
+    const ToolRun r = tool({"demo", root, "A", "300"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    db::Database company;
+    connectAsAdmin(company, data::DatabaseFolder(root, kAdmin).companyDatabase("A"));
+    const auto count = [&](const char* sql) { return readScalar(company, QString::fromUtf8(sql)).toInt(); };
+    const struct {
+        const char* what;
+        const char* sql;
+    } none[] = {
+        {"entered or documented after today",
+         "SELECT COUNT(*) FROM BELVOR WHERE KAYIT_TARIHI > CURRENT_DATE OR EVRAK_TARIHI > CURRENT_DATE"},
+        {"closed after today or before entered",
+         "SELECT COUNT(*) FROM BELVOR WHERE KAPANMA_TARIH > CURRENT_DATE OR KAPANMA_TARIH < KAYIT_TARIHI"},
+        {"a note after today",
+         "SELECT COUNT(*) FROM HATIRLATMA WHERE CAST(KAYIT_TARIH AS DATE) > CURRENT_DATE"},
+        {"a note before its receivable",
+         "SELECT COUNT(*) FROM HATIRLATMA H JOIN BELVOR B ON B.ID = H.BELVOR_ID"
+         " WHERE CAST(H.KAYIT_TARIH AS DATE) < B.KAYIT_TARIHI"},
+        {"a last conversation after today", "SELECT COUNT(*) FROM SP_SORGU WHERE OP_TARIH > CURRENT_DATE"},
+        {"a promise made after today or before its receivable",
+         "SELECT COUNT(*) FROM ODEME_SOZU O JOIN BELVOR B ON B.ID = O.BELVOR_ID"
+         " WHERE CAST(O.KAYIT_TARIHI AS DATE) > CURRENT_DATE OR CAST(O.KAYIT_TARIHI AS DATE) < "
+         "B.KAYIT_TARIHI"},
+        {"a promise above the amount", "SELECT COUNT(*) FROM ODEME_SOZU O JOIN BELVOR B ON B.ID = "
+                                       "O.BELVOR_ID WHERE O.ODEME_TUTAR > B.TUTAR"},
+        {"a promised day before the promise", "SELECT COUNT(*) FROM ODEME_SOZU"
+                                              " WHERE ODEME_TARIHI < CAST(KAYIT_TARIHI AS DATE)"},
+    };
+    for (const auto& c : none)
+        EXPECT_EQ(count(c.sql), 0) << c.what;
+    const struct {
+        const char* what;
+        const char* sql;
+    } some[] = {
+        {"due ahead", "SELECT COUNT(*) FROM BELVOR WHERE VADE > CURRENT_DATE"},
+        {"overdue", "SELECT COUNT(*) FROM BELVOR WHERE VADE <= CURRENT_DATE AND DURUMU = 1"},
+        {"a call planned ahead", "SELECT COUNT(*) FROM SP_SORGU WHERE OP_SONRAKI_TARIH > CURRENT_DATE"},
+        {"a call due", "SELECT COUNT(*) FROM SP_SORGU WHERE OP_SONRAKI_TARIH <= CURRENT_DATE"},
+        {"a promise ahead", "SELECT COUNT(*) FROM SP_SORGU WHERE OP_ODEME_TARIH > CURRENT_DATE"},
+        {"a promise broken", "SELECT COUNT(*) FROM SP_SORGU WHERE OP_ODEME_TARIH < CURRENT_DATE"},
+    };
+    for (const auto& c : some)
+        EXPECT_GT(count(c.sql), 0) << c.what;
+}
+
 TEST_F(ToolTest, RefusesWhatItCannotDoAndChangesNothing) {
     ASSERT_EQ(tool({"create", root}).exitCode, 0);
     ASSERT_EQ(tool({"add-company", root, "A", "Firma A"}).exitCode, 0);
@@ -143,6 +195,20 @@ TEST_F(ToolTest, WrongArgumentsShowTheUsage) {
     }
     EXPECT_FALSE(QFileInfo::exists(root));
     EXPECT_FALSE(QFileInfo::exists(appDir));
+}
+
+// Asked for, the usage is an answer, not a mistake: on the output, with success.
+TEST_F(ToolTest, HelpShowsTheUsageOnTheOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolRun r = tool({QString::fromLatin1(option)});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith("Kullanım:")) << r.out.toStdString();
+        for (const char* command : {"create", "demo", "settings", "backup", "restore", "upgrade"})
+            EXPECT_TRUE(r.out.contains(QStringLiteral("belvortakip-db %1 ").arg(QLatin1String(command))))
+                << command;
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
 }
 
 TEST_F(ToolTest, BacksUpRestoresAndUpgradesAFolder) {

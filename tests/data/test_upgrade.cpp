@@ -129,6 +129,45 @@ TEST_F(UpgradeTest, ACompanyOfVersionFourGainsTheChangeStamps) {
               stamp.toLongLong());
 }
 
+// Receivables the card saved without a state are open ones after the upgrade,
+// closed ones stay closed; the misspelt result is mended in the notes and in
+// the summary the list shows. From the first schema and from the one before.
+TEST_F(UpgradeTest, EmptyStatesBecomeActiveAndAMisspeltResultIsMended) {
+    database.disconnect();
+    for (const int from : {1, 6}) {
+        SCOPED_TRACE(from);
+        QTemporaryDir own;
+        const QString path = own.filePath(QStringLiteral("ESKI.FDB"));
+        ASSERT_TRUE(QFile::copy(file, path));
+        db::Database old;
+        connectAsAdmin(old, path);
+        std::vector<data::SchemaStep> steps = data::companySteps();
+        std::erase_if(steps, [from](const data::SchemaStep& step) { return step.version > from; });
+        data::upgradeSchema(old, steps);
+        ASSERT_EQ(data::schemaVersion(old), from);
+        for (const char* sql : {"INSERT INTO BELVOR (ID, KODU, DURUMU) VALUES (3, 'M3', 2)",
+                                "INSERT INTO HATIRLATMA (ID, BELVOR_ID, GORUSME_SONUCU, KAYIT_TARIH) VALUES"
+                                " (4, 2, 'TEBLİĞ EİLDİ', '2024-03-06 10:00')"})
+            execute(old, QString::fromUtf8(sql));
+        ASSERT_EQ(readScalar(old, "SELECT OP_SONUC FROM SP_SORGU WHERE OP_ID = 2"),
+                  QStringLiteral("TEBLİĞ EİLDİ"));
+
+        data::upgradeSchema(old, data::companySteps());
+        EXPECT_EQ(readScalar(old, "SELECT LIST(ID || '=' || COALESCE(DURUMU, 0)) FROM"
+                                  " (SELECT ID, DURUMU FROM BELVOR ORDER BY ID)"),
+                  QStringLiteral("1=1,2=1,3=2"));
+        EXPECT_EQ(readScalar(old, "SELECT GORUSME_SONUCU FROM HATIRLATMA WHERE ID = 4"),
+                  QStringLiteral("TEBLİĞ EDİLDİ"));
+        EXPECT_EQ(readScalar(old, "SELECT GORUSME_SONUCU FROM HATIRLATMA WHERE ID = 1"),
+                  QStringLiteral("Ulaşılamadı"));
+        EXPECT_EQ(readScalar(old, "SELECT OP_SONUC FROM SP_SORGU WHERE OP_ID = 2"),
+                  QStringLiteral("TEBLİĞ EDİLDİ"));
+        EXPECT_EQ(readScalar(old, "SELECT OZ_SONUC FROM SORGU_OZET WHERE OZ_ID = 2"),
+                  QStringLiteral("TEBLİĞ EDİLDİ"));
+        old.disconnect();
+    }
+}
+
 TEST_F(UpgradeTest, ANewerDatabaseIsRefusedNamingBothVersionsAndNothingIsWritten) {
     for (const QString& sql : data::versionTable(99))
         database.executeImmediate(sql);

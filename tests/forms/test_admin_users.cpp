@@ -182,7 +182,7 @@ TEST_F(UserWindowTest, ADeletionIsCommittedWhenConfirmed) {
         ASSERT_EQ(boxes.asked().size(), 1u);
         EXPECT_EQ(boxes.asked()[0],
                   (platform::MessageBoxRequest{
-                      QStringLiteral("\"şükrü\" kullanıcı kaydını silmek istiyor musunuz ?"),
+                      QStringLiteral("\"şükrü\" kullanıcı kaydını silmek istiyor musunuz?"),
                       QStringLiteral("Bilgi"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No}));
         EXPECT_EQ(column(kUserColumn), c.left);
         EXPECT_EQ(committedUsers(), c.left.size());
@@ -211,8 +211,7 @@ TEST_F(UserWindowTest, DeletingOneselfAsksASecondTime) {
         boxes.setNextAnswer(c.answer);
         button("cxButton3")->click();
         ASSERT_EQ(boxes.asked().size(), 2u);
-        EXPECT_EQ(boxes.asked()[0].text,
-                  QStringLiteral("\"ali\" kullanıcı kaydını silmek istiyor musunuz ?"));
+        EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("\"ali\" kullanıcı kaydını silmek istiyor musunuz?"));
         EXPECT_EQ(boxes.asked()[1], second);
         EXPECT_EQ(committedUsers(), c.left);
     }

@@ -168,22 +168,23 @@ TEST_F(CardTest, ALockConflictOnKaydetIsShownAndTheCardStaysOpen) {
 
 TEST_F(CardTest, KaydetRefusesAFieldThatDoesNotReadAndSavesNothing) {
     selectInList(first);
-    modal([this] { forms::openReceivable(appDir(), modules); },
-          [&] {
-              retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"),
-                     QStringLiteral("Yeni Ad"));
-              auto* vade = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBDateEdit3");
-              retype(vade, QStringLiteral("3102"));
-              click(saveButton());
-              ASSERT_EQ(boxes.asked().size(), 1u);
-              EXPECT_EQ(boxes.asked()[0].text,
-                        QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın"));
-              EXPECT_TRUE(vade->hasFocus());
-              EXPECT_TRUE(
-                  committed(sql("SELECT ID FROM BELVOR WHERE ID = %1 AND ADI_UNVANI = 'Yeni Ad'", first))
-                      .isNull());
-              click(cancelButton());
-          });
+    modal(
+        [this] { forms::openReceivable(appDir(), modules); },
+        [&] {
+            retype(control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "ed2"), QStringLiteral("Yeni Ad"));
+            auto* vade = control<QLineEdit>(openWindow<forms::TFrm_Cari_Kart>(), "cxDBDateEdit3");
+            retype(vade, QStringLiteral("3102"));
+            click(saveButton());
+            ASSERT_EQ(boxes.asked().size(), 1u);
+            EXPECT_EQ(boxes.asked()[0].text,
+                      QStringLiteral("\"Vade Tarihi\" alanına yazılan tarih geçersiz. Değişikliklerin iptali "
+                                     "için Escape tuşunu kullanın"));
+            EXPECT_TRUE(vade->hasFocus());
+            EXPECT_TRUE(
+                committed(sql("SELECT ID FROM BELVOR WHERE ID = %1 AND ADI_UNVANI = 'Yeni Ad'", first))
+                    .isNull());
+            click(cancelButton());
+        });
     EXPECT_EQ(boxes.asked().size(), 1u) << "İptal asks nothing about the refused field";
 }
 

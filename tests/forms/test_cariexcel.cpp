@@ -32,7 +32,7 @@ const Editor kEditors[] = {
     {"cxSpinEdit3", "Cep Tel No Kolon No :", -1, -1},   {"cxSpinEdit4", "Tutar Kolon No :", -1, -1},
     {"cxSpinEdit17", "Evrak No Kolon No :", -1, -1},    {"cxSpinEdit18", "Evrak Tarihi Kolon No :", -1, -1},
     {"cxSpinEdit19", "Vade Tarihi Kolon No :", -1, -1}, {"cxSpinEdit20", "Evrak Türü Kolon No :", -1, -1},
-    {"cxSpinEdit30", "Başlanğıç Satır No :", 1, 1},     {"cxSpinEdit31", "Bitiş Satır No :", 1, 1},
+    {"cxSpinEdit30", "Başlangıç Satır No :", 1, 1},     {"cxSpinEdit31", "Bitiş Satır No :", 1, 1},
 };
 
 class ImportDialogTest : public CardTest {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -182,6 +183,9 @@ TEST_F(FirstStartTest, RefusesWhatItCannotUseAndWritesNothing) {
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("y"))));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("veri"))));
+    // Those boxes' button speaks Turkish, though no sign-in has run yet.
+    const QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("Tamam"));
 }
 
 TEST_F(FirstStartTest, CancelledTheSignInNamesThePlacesLooked) {

@@ -94,8 +94,8 @@ TEST_F(ListPageTest, DeleteKeyClearsTheDueDateAndDropsItsCondition) {
 }
 
 TEST_F(ListPageTest, AFilterDateRefusedAndUndoneKeepsTheConditionItShows) {
-    const QString kRefused =
-        QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın");
+    const QString kRefused = QStringLiteral("\"Vade <= (Diğer)\" alanına yazılan tarih geçersiz. "
+                                            "Değişikliklerin iptali için Escape tuşunu kullanın");
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     // Ways of changing "Vade <= :" that end in Escape, most of them after the refusal.
     struct Way {
@@ -253,7 +253,7 @@ TEST_F(ListPageTest, DeleteAsksFirstAndCommitsTheListTransaction) {
 
     boxes.setNextAnswer(QMessageBox::No);
     QTest::mouseClick(pinned.viewport(), Qt::LeftButton, {}, button);
-    const platform::MessageBoxRequest question{QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+    const platform::MessageBoxRequest question{QStringLiteral("Seçili kaydı silmek istiyor musunuz?"),
                                                QStringLiteral("Dikkat"), QMessageBox::Warning,
                                                QMessageBox::Yes | QMessageBox::No};
     ASSERT_EQ(boxes.asked().size(), 1u);
@@ -506,8 +506,8 @@ TEST_F(ListPageTest, EveryControlCarriesItsTextsAndAName) {
     auto* hint = page->findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(),
-              QStringLiteral("Not : Detaylı arama ve filtrele için alt bölümdeki arama yapılacak alan "
-                             "için (Arama ve filtreleme için tıklayın) bölümünü kullanabilirsiniz."
+              QStringLiteral("Not : Detaylı arama ve filtreleme için alt bölümdeki arama yapılacak alan "
+                             "için (Arama ve filtreleme için tıklayın) bölümünü kullanabilirsiniz. "
                              "Kelime aramalarında %aranacak kelime şeklinde detaylı arama "
                              "yapabilirsiniz."));
     QStringList groups;
@@ -934,7 +934,7 @@ TEST_F(ListPageTest, HeadersCommandCellsAndTheFilterRowWorkWithoutAMouse) {
     boxes.setNextAnswer(QMessageBox::No);
     sil->actionInterface()->doAction(press);
     ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"));
+    EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"));
     EXPECT_EQ(view().currentRow(), 2);
     EXPECT_EQ(view().rowCount(), 4);
 

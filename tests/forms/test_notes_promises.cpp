@@ -69,7 +69,7 @@ TEST_F(CardTest, TheNoteCardStartsWithTheTimeAndTheUser) {
                         auto* result = control<QComboBox>(note, "cxDBImageComboBox1");
                         EXPECT_EQ(result->currentIndex(), -1);
                         EXPECT_EQ(result->count(), 10);
-                        EXPECT_EQ(result->itemText(7), QStringLiteral("TEBLİĞ EİLDİ"));
+                        EXPECT_EQ(result->itemText(7), QStringLiteral("TEBLİĞ EDİLDİ"));
                         // The first write carried the key alone.
                         const int id = dm().Tbl_Hatirlatma.value(QStringLiteral("ID")).toInt();
                         EXPECT_TRUE(
@@ -265,7 +265,7 @@ TEST_F(CardTest, DeletingAsksAndOnlyYesDeletesUntilKaydet) {
                   EXPECT_EQ(committed(count).toInt(), 2) << "the deletion waits for Kaydet";
                   click(saveButton());
               });
-        const platform::MessageBoxRequest question{QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"),
+        const platform::MessageBoxRequest question{QStringLiteral("Seçili kaydı silmek istiyor musunuz?"),
                                                    QStringLiteral("Dikkat"), QMessageBox::Warning,
                                                    QMessageBox::Yes | QMessageBox::No};
         EXPECT_EQ(boxes.asked(), (std::vector{question, question}));

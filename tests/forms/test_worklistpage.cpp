@@ -74,6 +74,8 @@ TEST_F(WorklistPageTest, EnterOpensTheCardAndANoteForLaterTakesTheRowOffTheSecti
     widgets::GridView& toCall = worklist->sectionView(WorkSection::ToCall);
     ASSERT_EQ(names(toCall), texts({"Yılmaz Ticaret", "Demir Ltd", "Kaya Gıda"}));
     EXPECT_EQ(worklist->heading(WorkSection::ToCall), QStringLiteral("Aranacaklar (3) — 0,00"));
+    EXPECT_EQ(worklist->heading(WorkSection::PromisedToday),
+              QStringLiteral("Bugün Ödenmesi Gereken Sözler (0) — 0,00"));
     EXPECT_EQ(worklist->heading(WorkSection::NeverCalled),
               QStringLiteral("Hiç Görüşülmemiş, Vadesi Geçmiş (0) — 0,00"));
 

@@ -39,7 +39,7 @@ TEST(ComponentTextTable, HoldsEveryEntryOfEveryGroupOnce) {
 TEST(ComponentTextTable, TextsAreExact) {
     const std::pair<const char*, const char*> cases[] = {
         {"QuantumGrid.GridNoDataInfoText", "<Gösterilecek Bilgi Yok>"},
-        {"QuantumGrid.GridFilterRowInfoText", "Filtre tanımlamak için burayı klikleyin"},
+        {"QuantumGrid.GridFilterRowInfoText", "Filtre tanımlamak için burayı tıklayın"},
         {"QuantumGrid.GridNewItemRowInfoText", "Yeni Kayıt eklemek için buraya tıklayın"},
         {"QuantumGrid.GridGroupByBoxCaption",
          "Gruplamak istediğiniz kolonun başlığını sürükleyip buraya bırakın"},

@@ -35,6 +35,7 @@ struct Editors {
         name->bind(card, QStringLiteral("ADI_UNVANI"));
         kodu->bind(card, QStringLiteral("KODU"));
         vade->bind(card, QStringLiteral("VADE"));
+        vade->setAccessibleName(QStringLiteral("Vade Tarihi"));
         evrak->bind(card, QStringLiteral("EVRAK_TARIHI"));
         tutar->bind(card, QStringLiteral("TUTAR"));
         ssk->setItems({{QStringLiteral("Evet"), QStringLiteral("True")},
@@ -161,12 +162,17 @@ TEST_F(EditorTest, InputThatDoesNotReadIsRefusedAndChangesNothing) {
         widgets::ValueEdit* editor;
         QString keys;
         const char* column;
+        QString refusal;
     };
+    // A date names its field by the editor's label, when it has one.
+    const QString vadeRefused = QStringLiteral(
+        "\"Vade Tarihi\" alanına yazılan tarih geçersiz. Değişikliklerin iptali için Escape tuşunu kullanın");
     const Case cases[] = {
-        {"letters as amount", e.tutar, QStringLiteral("12a"), "TUTAR"},
-        {"badly grouped amount", e.tutar, QStringLiteral("1.23"), "TUTAR"},
-        {"half a date", e.vade, QStringLiteral("0503"), "VADE"},
-        {"no such day", e.vade, QStringLiteral("31022024"), "VADE"},
+        {"letters as amount", e.tutar, QStringLiteral("12a"), "TUTAR", kRefused},
+        {"badly grouped amount", e.tutar, QStringLiteral("1.23"), "TUTAR", kRefused},
+        {"half a date", e.vade, QStringLiteral("0503"), "VADE", vadeRefused},
+        {"no such day", e.vade, QStringLiteral("31022024"), "VADE", vadeRefused},
+        {"a date without a label", e.evrak, QStringLiteral("3102"), "EVRAK_TARIHI", kRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +186,7 @@ TEST_F(EditorTest, InputThatDoesNotReadIsRefusedAndChangesNothing) {
         EXPECT_EQ(card().value(QLatin1String(c.column)), before);
 
         QTest::keyClick(c.editor, Qt::Key_Tab);
-        EXPECT_EQ(boxes.asked(), std::vector{errorBox(kRefused)});
+        EXPECT_EQ(boxes.asked(), std::vector{errorBox(c.refusal)});
         EXPECT_TRUE(c.editor->hasFocus()) << "the focus stays to correct the input";
         EXPECT_EQ(card().value(QLatin1String(c.column)), before);
         EXPECT_FALSE(widgets::acceptPendingInput(&window));

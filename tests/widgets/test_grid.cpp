@@ -84,7 +84,7 @@ TEST_F(GridTest, FilterRowInvitesUntilClickedAndTypingFiltersAtOnce) {
     show();
     widgets::FilterRow& row = view->mainTable().header().filterRow();
     EXPECT_TRUE(row.isInviting());
-    EXPECT_EQ(row.invitation(), QStringLiteral("Filtre tanımlamak için burayı klikleyin"));
+    EXPECT_EQ(row.invitation(), QStringLiteral("Filtre tanımlamak için burayı tıklayın"));
     const int name = 1; // model column of ADI_UNVANI
     const QHeaderView& header = view->mainTable().header();
     QTest::mouseClick(&row, Qt::LeftButton, {},

@@ -99,7 +99,13 @@ TEST_F(GridCellTest, CellsAreEditedWithTheEditorTheirKindCallsFor) {
 
 TEST_F(GridCellTest, RefusedInputKeepsTheEditorOpenAndChangesNothing) {
     QSignalSpy changed(cells.get(), &widgets::GridView::valueChanged);
-    for (const char* field : {"TUTAR", "VADE"}) {
+    // A date names its column by its caption.
+    const std::pair<const char*, QString> refusals[] = {
+        {"TUTAR", QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın")},
+        {"VADE", QStringLiteral("\"VADE\" alanına yazılan tarih geçersiz. Değişikliklerin iptali için "
+                                "Escape tuşunu kullanın")},
+    };
+    for (const auto& [field, refusal] : refusals) {
         SCOPED_TRACE(field);
         boxes.clear();
         const QVariant before = stored(1, field);
@@ -107,8 +113,7 @@ TEST_F(GridCellTest, RefusedInputKeepsTheEditorOpenAndChangesNothing) {
         type(editor, QStringLiteral("12a"));
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_EQ(boxes.asked().size(), 1u);
-        EXPECT_EQ(boxes.asked()[0].text,
-                  QStringLiteral("Geçersiz giriş. Değişikliklerin iptali için Escape tuşunu kullanın"));
+        EXPECT_EQ(boxes.asked()[0].text, refusal);
         EXPECT_TRUE(cells->mainTable().isEditing());
         EXPECT_EQ(QApplication::focusWidget(), editor);
         EXPECT_EQ(stored(1, field), before);

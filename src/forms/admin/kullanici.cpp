@@ -79,7 +79,7 @@ void TFrm_Kullanici::deleteClicked() {
     if (mode() != Mode::Browsing)
         return;
     const QString name = users.text(QStringLiteral("KULLANICI_ADI"));
-    if (!askYesNo(this, QStringLiteral("\"%1\" kullanıcı kaydını silmek istiyor musunuz ?").arg(name),
+    if (!askYesNo(this, QStringLiteral("\"%1\" kullanıcı kaydını silmek istiyor musunuz?").arg(name),
                   QStringLiteral("Bilgi"), QMessageBox::Warning))
         return;
     if (users.value(QStringLiteral("ID")) == catalogue_.currentUser.id() &&

@@ -100,7 +100,7 @@ void showNoRecord(QWidget* parent) {
 }
 
 bool confirmDelete(QWidget* parent) {
-    return askYesNo(parent, QStringLiteral("Seçili kaydı silmek istiyor musunuz ?"), QStringLiteral("Dikkat"),
+    return askYesNo(parent, QStringLiteral("Seçili kaydı silmek istiyor musunuz?"), QStringLiteral("Dikkat"),
                     QMessageBox::Warning);
 }
 

@@ -141,7 +141,7 @@ TFrm_Cari_Excel::TFrm_Cari_Excel(DataModules& modules, QWidget* parent)
     auto* rows = new QGridLayout;
     rows->setVerticalSpacing(3);
     row = 0;
-    addRow(rows, QStringLiteral("Başlanğıç Satır No :"), cxSpinEdit30 = addEditor("cxSpinEdit30", 1, 1));
+    addRow(rows, QStringLiteral("Başlangıç Satır No :"), cxSpinEdit30 = addEditor("cxSpinEdit30", 1, 1));
     addRow(rows, QStringLiteral("Bitiş Satır No :"), cxSpinEdit31 = addEditor("cxSpinEdit31", 1, 1));
     layout->addLayout(rows);
     layout->addStretch(1);

@@ -26,8 +26,9 @@ namespace forms {
 namespace {
 
 const QString kHint = QStringLiteral(
-    "Not : Detaylı arama ve filtrele için alt bölümdeki arama yapılacak alan için (Arama ve filtreleme için "
-    "tıklayın) bölümünü kullanabilirsiniz.Kelime aramalarında %aranacak kelime şeklinde detaylı arama "
+    "Not : Detaylı arama ve filtreleme için alt bölümdeki arama yapılacak alan için (Arama ve filtreleme "
+    "için "
+    "tıklayın) bölümünü kullanabilirsiniz. Kelime aramalarında %aranacak kelime şeklinde detaylı arama "
     "yapabilirsiniz.");
 
 // A labelled editor in a group box row; screen readers get the label and the group.

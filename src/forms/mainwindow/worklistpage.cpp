@@ -21,7 +21,7 @@ namespace forms {
 
 namespace {
 
-const char* const kTitles[] = {"Aranacaklar", "Bugün Ödeme Sözü Verilenler", "Tutulmayan Sözler",
+const char* const kTitles[] = {"Aranacaklar", "Bugün Ödenmesi Gereken Sözler", "Tutulmayan Sözler",
                                "Hiç Görüşülmemiş, Vadesi Geçmiş"};
 const char* const kNames[] = {"grdAranacaklar", "grdBugunSozler", "grdTutulmayanSozler", "grdGorusulmemis"};
 

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "data/dbfolder.h"
 #include "forms/common/windowparts.h"
+#include "platform/componenttexts.h"
 #include "widgets/accessible.h"
 #include "widgets/cp1254validator.h"
 
@@ -38,6 +39,8 @@ QRadioButton* choice(const QString& caption, const char* name) {
 
 FirstStartDialog::FirstStartDialog(QString appDir, QWidget* parent)
     : QDialog(parent), appDir_(std::move(appDir)) {
+    // The first window of a new machine: its message boxes say "Tamam" like every later one's.
+    platform::applyComponentTexts();
     buildLayout();
 }
 
