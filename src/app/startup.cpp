@@ -63,13 +63,15 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
 
 int run(const QString& appDir) {
     core::prepareOwnSettingsFolder(appDir);
-    platform::guarded([&] { forms::offerDatabaseFolder(appDir); });
+    forms::FirstSignIn made;
+    platform::guarded([&] { made = forms::offerDatabaseFolder(appDir); });
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
     QPointer<forms::TFRMANAFORM> mainWindow;
     {
         forms::TFrm_Giris signIn(appDir, modules);
+        signIn.fillIn(made);
         signIn.exec();
         mainWindow = signIn.mainWindow();
     }
