@@ -1,7 +1,8 @@
 // bench_import [FOLDER]: times the workbook import on a company of 100,000
 // receivables: a 10,000-row .xls, all eight columns mapped, read, looked up
-// among the receivables already there and imported as "Excel'den Aktar" does it, against isql-fb running the
-// same 10,000 inserts from a script in one transaction; and the time per row at 1,000 and at 10,000 rows.
+// among the receivables already there and imported as "Excel'den Aktar" does
+// it, against isql-fb running the same 10,000 inserts from a script in one
+// transaction; and the time per row at 1,000 and at 10,000 rows.
 #include "companies.h"
 #include "importrows.h"
 #include "measure.h"
