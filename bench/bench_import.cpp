@@ -1,8 +1,8 @@
 // bench_import [FOLDER]: times the workbook import on a company of 100,000
-// receivables: a 10,000-row .xls, all eight columns mapped, read and imported
-// as "Excel'den Aktar" does it, against isql-fb running the same 10,000
-// inserts from a script in one transaction; and the time per row at 1,000
-// and at 10,000 rows.
+// receivables: a 10,000-row .xls, all eight columns mapped, read, looked up
+// among the receivables already there and imported as "Excel'den Aktar" does
+// it, against isql-fb running the same 10,000 inserts from a script in one
+// transaction; and the time per row at 1,000 and at 10,000 rows.
 #include "companies.h"
 #include "importrows.h"
 #include "measure.h"
@@ -113,7 +113,9 @@ Timing importRuns(const QString& company, const QString& workbook, int rows) {
     mapping.lastRow = rows + 1;
     const Timing t = timeRuns(kRuns, [&] {
         const auto sheet = io::readWorkbookFile(workbook);
-        data::importReceivables(dm, *sheet, mapping, QStringLiteral("Bench"));
+        data::ImportMapping checked = mapping;
+        checked.leftOut = data::recordedRows(dm, *sheet, mapping);
+        data::importReceivables(dm, *sheet, checked, QStringLiteral("Bench"));
         removeAbove(dm, before);
     });
     dm.Database.disconnect();

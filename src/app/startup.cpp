@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <utility>
+
 namespace app {
 namespace {
 
@@ -66,7 +68,8 @@ platform::EndRoutines endRoutines(forms::DataModules& modules) {
 
 int run(const QString& appDir) {
     core::prepareOwnSettingsFolder(appDir);
-    platform::guarded([&] { forms::offerDatabaseFolder(appDir); });
+    forms::FirstSignIn made;
+    platform::guarded([&] { made = forms::offerDatabaseFolder(appDir); });
     forms::DataModules modules;
     const platform::EndWatch watch(endRoutines(modules));
     db::Database::setAttachedHook(platform::takeEndSignalsBack);
@@ -79,6 +82,8 @@ int run(const QString& appDir) {
         QPointer<forms::TFRMANAFORM> mainWindow;
         {
             forms::TFrm_Giris signIn(appDir, modules);
+            // The first start's company and user fill the first sign-in only.
+            signIn.fillIn(std::exchange(made, {}));
             signIn.exec();
             mainWindow = signIn.mainWindow();
         }

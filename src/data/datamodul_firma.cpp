@@ -1,7 +1,10 @@
 #include "data/datamodul_firma.h"
 
+#include "core/cp1254.h"
 #include "core/passwordhash.h"
 #include "data/sqltext.h"
+
+#include <functional>
 
 namespace data {
 
@@ -50,6 +53,22 @@ void setUpUsers(db::DataSet& ds) {
                      QStringLiteral("  ID = :OLD_ID")});
 }
 
+// The IDs of the rows `select` returns (ID and AD, narrowed by the parameter
+// AD when given) whose AD `same` takes, in the order the catalogue returns them.
+QVariantList idsWhere(db::Transaction& transaction, const QStringList& select, const QVariant& param,
+                      const std::function<bool(const QString&)>& same) {
+    db::DataSet rows(transaction);
+    rows.setSelectSql(select);
+    if (param.isValid())
+        rows.setParam(QStringLiteral("AD"), param);
+    rows.open();
+    QVariantList ids;
+    for (bool more = rows.moveTo(0); more; more = rows.next())
+        if (same(rows.text(QStringLiteral("AD"))))
+            ids << rows.value(QStringLiteral("ID"));
+    return ids;
+}
+
 } // namespace
 
 TFrm_DataModule_Firma::TFrm_DataModule_Firma() {
@@ -94,17 +113,17 @@ void TFrm_DataModule_Firma::replacePlainPassword(const QString& typed) {
 }
 
 QVariantList TFrm_DataModule_Firma::companiesWithCode(const QString& code) {
-    db::DataSet companies(IBTransaction);
-    companies.setSelectSql(
-        {QStringLiteral("SELECT ID, FIRMA_KODU FROM FIRMA_TANIM WHERE FIRMA_KODU = :KOD")});
-    companies.setParam(QStringLiteral("KOD"), code);
-    companies.open();
-    QVariantList ids;
+    // The catalogue holds a handful of companies: every code is read and folded here.
+    return idsWhere(IBTransaction, {QStringLiteral("SELECT ID, FIRMA_KODU AS AD FROM FIRMA_TANIM")}, {},
+                    [&](const QString& stored) { return core::turkishEqualsIgnoreCase(stored, code); });
+}
+
+QVariantList TFrm_DataModule_Firma::usersWithName(const QString& name) {
     // The database's equality passes over trailing blanks; the sign-in does not.
-    for (bool more = companies.moveTo(0); more; more = companies.next())
-        if (companies.text(QStringLiteral("FIRMA_KODU")) == code)
-            ids << companies.value(QStringLiteral("ID"));
-    return ids;
+    return idsWhere(
+        IBTransaction,
+        {QStringLiteral("SELECT ID, KULLANICI_ADI AS AD FROM KULLANICI WHERE KULLANICI_ADI = :AD")}, name,
+        [&](const QString& stored) { return stored == name; });
 }
 
 void TFrm_DataModule_Firma::deleteUser(db::DataSet& users) {

@@ -24,10 +24,14 @@ public:
     // and commits. On failure nothing of it stays pending.
     void replacePlainPassword(const QString& typed);
 
-    // The companies whose code is `code`, told apart as the sign-in tells them
-    // (the whole text, exactly, letter case included): their IDs in the order
-    // the catalogue returns them, as this connection's transaction sees them.
+    // The companies whose code is `code` as the sign-in takes it (the whole
+    // text, letter case folded the Turkish way: "MERKEZ" is "merkez", "İ" is
+    // "i", "I" is "ı"): their IDs in the order the catalogue returns them, as
+    // this connection's transaction sees them.
     QVariantList companiesWithCode(const QString& code);
+    // The users named `name` as the sign-in takes it (the whole text, exactly,
+    // letter case included), in the same way.
+    QVariantList usersWithName(const QString& name);
     // Deletes the current row of `users` and commits at once; on failure
     // nothing of it stays pending.
     void deleteUser(db::DataSet& users);

@@ -176,6 +176,9 @@ void DatabaseFolder::addUser(const QString& userName, const QString& fullName, c
         fail(QStringLiteral("Şifre boş olamaz."));
     TFrm_DataModule_Firma module;
     connect(module, *this);
+    // The sign-in finds a user by the name: a second user with it could never sign in.
+    if (!module.usersWithName(userName).isEmpty())
+        fail(QStringLiteral("\"%1\" kullanıcı adı başka bir kullanıcıda kullanılıyor.").arg(userName));
     db::DataSet& users = module.Tbl_Kullanici;
     users.open();
     users.insert();
@@ -213,7 +216,8 @@ void DatabaseFolder::setCompanyDataYol(const QString& code, const QString& name)
     connect(module, *this);
     db::DataSet& firms = module.Tbl_Firma_Tanim;
     firms.open();
-    if (module.companiesWithCode(code).size() != 1 || !firms.locate(QStringLiteral("FIRMA_KODU"), code))
+    const QVariantList ids = module.companiesWithCode(code);
+    if (ids.size() != 1 || !firms.locate(QStringLiteral("ID"), ids.front()))
         fail(QStringLiteral("'%1' kodlu tek bir şirket katalogda yok.").arg(code));
     firms.edit();
     firms.setValue(QStringLiteral("DATA_YOL"), name);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <set>
 
 namespace data {
 
@@ -82,7 +83,123 @@ private:
     db::Query query_;
 };
 
+// The fields that tell a receivable apart, as kImportFields numbers them:
+// KODU first, by which the company's receivables are looked up.
+constexpr std::array<size_t, 4> kKeyFields{1, 4, 6, 3};
+// Each key field as stored, in a form that compares: texts as they are,
+// dates by their day, amounts by their units; nullopt for an empty one.
+using ReceivableKey = std::array<std::optional<QString>, kKeyFields.size()>;
+
+std::optional<QString> keyPart(const db::ColumnInfo& info, const QVariant& stored) {
+    if (stored.isNull() || !stored.isValid())
+        return std::nullopt;
+    switch (info.kind) {
+    case db::Kind::Int:
+    case db::Kind::Int64:
+    case db::Kind::Scaled:
+        return QString::number(db::storedUnits(info, stored));
+    case db::Kind::Date:
+        return QString::number(stored.toDate().toJulianDay());
+    default: {
+        const QString text = stored.toString();
+        return text.isEmpty() ? std::nullopt : std::optional(text);
+    }
+    }
+}
+
+// A worksheet row's key as the import would store it; nullopt when the row
+// has none of the four, or a cell among them the import would refuse.
+std::optional<ReceivableKey> sheetKey(const db::DataSet& kart, const io::Worksheet& sheet,
+                                      const ImportMapping& mapping, int row) {
+    ReceivableKey key;
+    bool any = false;
+    for (size_t k = 0; k < kKeyFields.size(); ++k) {
+        const size_t field = kKeyFields[k];
+        if (mapping.columns[field] == -1)
+            continue;
+        const db::ColumnInfo& info =
+            kart.columns()[static_cast<size_t>(kart.fieldIndex(QLatin1String(kImportFields[field].column)))];
+        try {
+            const CellValue cell = readValue(sheet, row, mapping.columns[field]);
+            if ((info.kind == db::Kind::Text || info.kind == db::Kind::FixedText) &&
+                core::encodeCp1254(cell.text).size() > static_cast<qsizetype>(info.length))
+                return std::nullopt;
+            key[k] = keyPart(info, db::coerce(info, fieldValue(info, cell)));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        any = any || key[k];
+    }
+    return any ? std::optional(key) : std::nullopt;
+}
+
+// Customer codes asked for in one statement: few enough for Firebird's IN list,
+// many enough that 10,000 rows take a few dozen statements.
+constexpr int kCodesPerRead = 200;
+
 } // namespace
+
+std::vector<int> recordedRows(TFrm_DataModule& dm, const io::Worksheet& sheet, const ImportMapping& mapping) {
+    db::DataSet& kart = dm.Tbl_Cari_Kart;
+    if (!kart.isOpen())
+        kart.open();
+    std::vector<std::pair<int, ReceivableKey>> rows;
+    std::set<QString> codes;
+    bool withoutCode = false;
+    // Past the sheet's used area every row is empty.
+    const qint64 last = std::min<qint64>(mapping.lastRow, sheet.rowCount());
+    for (qint64 row = mapping.firstRow; row <= last; ++row)
+        if (const auto key = sheetKey(kart, sheet, mapping, static_cast<int>(row))) {
+            rows.emplace_back(static_cast<int>(row), *key);
+            if ((*key)[0])
+                codes.insert(*(*key)[0]);
+            else
+                withoutCode = true;
+        }
+    if (rows.empty())
+        return {};
+
+    std::set<ReceivableKey> stored;
+    db::DataSet existing(kart.transaction());
+    const auto read = [&] {
+        existing.open();
+        const std::array<QString, kKeyFields.size()> names{QStringLiteral("KODU"), QStringLiteral("EVRAK_NO"),
+                                                           QStringLiteral("VADE"), QStringLiteral("TUTAR")};
+        for (bool more = existing.moveTo(0); more; more = existing.next()) {
+            ReceivableKey key;
+            for (size_t k = 0; k < names.size(); ++k)
+                key[k] = keyPart(existing.columns()[static_cast<size_t>(existing.fieldIndex(names[k]))],
+                                 existing.value(names[k]));
+            stored.insert(key);
+        }
+        existing.close();
+    };
+    const QString select = QStringLiteral("SELECT KODU, EVRAK_NO, VADE, TUTAR FROM BELVOR WHERE ");
+    if (withoutCode) {
+        existing.setSelectSql({select + QStringLiteral("KODU IS NULL OR KODU = ''")});
+        read();
+    }
+    if (!codes.empty()) {
+        // One text for every batch, so that it is prepared once: a short last batch repeats a code.
+        QStringList params;
+        for (int i = 0; i < kCodesPerRead; ++i)
+            params << QStringLiteral(":K%1").arg(i);
+        existing.setSelectSql({select + QStringLiteral("KODU IN (%1)").arg(params.join(u','))});
+        auto code = codes.begin();
+        while (code != codes.end()) {
+            const QString first = *code;
+            for (int i = 0; i < kCodesPerRead; ++i)
+                existing.setParam(QStringLiteral("K%1").arg(i), code != codes.end() ? *code++ : first);
+            read();
+        }
+    }
+
+    std::vector<int> recorded;
+    for (const auto& [row, key] : rows)
+        if (stored.count(key))
+            recorded.push_back(row);
+    return recorded;
+}
 
 std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Worksheet& sheet,
                                               const ImportMapping& mapping, const QString& user,
@@ -109,6 +226,10 @@ std::optional<ImportResult> importReceivables(TFrm_DataModule& dm, const io::Wor
             return std::nullopt;
         }
         const int row = static_cast<int>(mapping.firstRow + done);
+        if (std::binary_search(mapping.leftOut.begin(), mapping.leftOut.end(), row)) {
+            ++result.leftOut;
+            continue;
+        }
         // Where an error is met: the mapped field being read or written, none for the row's post.
         size_t at = kImportFields.size();
         QString text;

@@ -62,7 +62,8 @@ private:
 void prepare(QFileDialog& dialog, const SaveFileRequest& request) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new TurkishFileList(&dialog));
-    dialog.setNameFilters(request.filters);
+    if (!request.filters.isEmpty())
+        dialog.setNameFilters(request.filters);
 }
 
 // Whether a name may be written: yes for a new name, only after the clerk's "Evet" for an existing file.
@@ -130,6 +131,21 @@ QString openFileName(QWidget* parent, const OpenFileRequest& request) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
+}
+
+QString folderName(QWidget* parent, const OpenFileRequest& request) {
+    if (script)
+        return script->answer(request).fileName;
+    QFileDialog dialog(parent, request.caption);
+    prepare(dialog, request);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!request.proposed.isEmpty())
+        dialog.setDirectory(request.proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();

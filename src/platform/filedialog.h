@@ -41,6 +41,10 @@ using OpenFileRequest = SaveFileRequest;
 // Shows a modal dialog that opens an existing file; its name, empty when cancelled.
 QString openFileName(QWidget* parent, const OpenFileRequest& request);
 
+// Shows a modal dialog that chooses a folder, starting in `proposed` when it
+// exists; the folder's path, empty when cancelled. Filters and suffix unused.
+QString folderName(QWidget* parent, const OpenFileRequest& request);
+
 // The seam for tests, as MessageBoxScript is for message boxes: while a script
 // exists no dialog is shown; each is recorded and answered with the next
 // scripted name and filter (the first filter when none is given), or cancelled
@@ -60,6 +64,7 @@ public:
 private:
     friend SaveFileAnswer saveFileName(QWidget*, const SaveFileRequest&);
     friend QString openFileName(QWidget*, const OpenFileRequest&);
+    friend QString folderName(QWidget*, const OpenFileRequest&);
     SaveFileAnswer answer(const SaveFileRequest& request);
 
     std::deque<SaveFileAnswer> answers_;

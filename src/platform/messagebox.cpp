@@ -2,6 +2,7 @@
 
 #include "platform/ending.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 
 #include <bit>
@@ -47,6 +48,11 @@ QMessageBox::StandardButton messageBox(QWidget* parent, const MessageBoxRequest&
     QMessageBox box(request.icon, request.caption, request.text, request.buttons, parent);
     // Texts such as "<Filtre Boş>" are shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
+    for (const auto& [button, caption] : request.captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(caption);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

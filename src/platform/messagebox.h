@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 
@@ -16,6 +17,10 @@ struct MessageBoxRequest {
     QString caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Captions in place of the buttons' own, and the button Enter presses
+    // (NoButton: the box's own choice).
+    QList<std::pair<QMessageBox::StandardButton, QString>> captions = {};
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 
     bool operator==(const MessageBoxRequest&) const = default;
 };

@@ -150,17 +150,37 @@ TEST_F(FolderTest, AddCompanyWithoutTemplateOrCodeAddsNothing) {
 }
 
 // A taken code is refused before a database is made; codes are compared
-// whole and exactly, as the sign-in compares them.
+// as the sign-in compares them: whole, letter case folded the Turkish way.
 TEST_F(FolderTest, AddCompanyRefusesATakenCode) {
     folder.create(false);
-    folder.addCompany(QStringLiteral("A"), QStringLiteral("Firma A"), kNow);
+    folder.addCompany(QStringLiteral("Iİ"), QStringLiteral("Firma A"), kNow);
     const QStringList files = QDir(root).entryList({"*.FDB"}, QDir::Files);
-    EXPECT_EQ(errorOf([&] { folder.addCompany("A", "İkinci A", kNow.addSecs(1)); }),
-              QStringLiteral("\"A\" firma kodu başka bir firmada kullanılıyor."));
-    EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files), files);
-    for (const char* other : {"a", "A "})
-        EXPECT_NO_THROW(folder.addCompany(QLatin1String(other), QStringLiteral("Başka"), kNow.addSecs(2)))
+    for (const char* taken : {"Iİ", "ıi"}) {
+        EXPECT_EQ(errorOf([&] { folder.addCompany(QString::fromUtf8(taken), "İkinci A", kNow.addSecs(1)); }),
+                  QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor.")
+                      .arg(QString::fromUtf8(taken)));
+        EXPECT_EQ(QDir(root).entryList({"*.FDB"}, QDir::Files), files);
+    }
+    int second = 2;
+    for (const char* other : {"ii", "Iİ "})
+        EXPECT_NO_THROW(
+            folder.addCompany(QString::fromUtf8(other), QStringLiteral("Başka"), kNow.addSecs(second++)))
             << other;
+}
+
+// As the sign-in tells users apart: the whole name, letter case included.
+TEST_F(FolderTest, AddUserRefusesATakenName) {
+    folder.create(false);
+    folder.addUser(QStringLiteral("ayşe"), QStringLiteral("Ayşe Kaya"), QStringLiteral("Gizli1"));
+    EXPECT_EQ(errorOf([&] { folder.addUser("ayşe", "İkinci Ayşe", "Gizli2"); }),
+              QStringLiteral("\"ayşe\" kullanıcı adı başka bir kullanıcıda kullanılıyor."));
+    EXPECT_NO_THROW(
+        folder.addUser(QStringLiteral("Ayşe"), QStringLiteral("Büyük Ayşe"), QStringLiteral("Gizli3")));
+    db::Database catalogue;
+    catalogue.setDatabaseName(core::catalogueDatabasePath(root));
+    catalogue.setCredentials(kAdmin.user, kAdmin.password);
+    catalogue.connect();
+    EXPECT_EQ(readScalar(catalogue, "SELECT COUNT(*) FROM KULLANICI").toInt(), 2);
 }
 
 TEST_F(CompanyTest, AnUnknownCompanyCodeIsAClearError) {

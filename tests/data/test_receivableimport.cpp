@@ -268,6 +268,32 @@ TEST_F(ImportTest, StoppingTheProgressTakesEverythingBack) {
 
 // Imported receivables have neither notes nor promises yet: their commit
 // writes no summary rows.
+// The company's receivables are read by batches of customer codes, and once
+// for rows without one; what is compared is what the import would store: an
+// amount rounded to kuruş, a date cell's day.
+TEST_F(ImportTest, RecordedRowsAreFoundAcrossBatchesOfCodesAndWithoutACode) {
+    std::vector<std::vector<Cell>> rows;
+    const auto amount = [](int r) { return 10 + r * 0.25; };
+    for (int r = 0; r < 450; ++r)
+        rows.push_back({Cell::ofText(QStringLiteral("C%1").arg(r)), Cell::ofNumber(amount(r)),
+                        Cell::ofText(QStringLiteral("E")), Cell::ofDate(QDate(2024, 1, 1).addDays(r % 40))});
+    rows.push_back({Cell::empty(), Cell::ofNumber(5), Cell::ofText(QStringLiteral("E-kodsuz"))});
+    const auto m = mapping({{"KODU", 1}, {"TUTAR", 2}, {"EVRAK_NO", 3}, {"VADE", 4}}, 1, 460);
+    ASSERT_TRUE(run(sheetOf(rows), m));
+
+    // Every second amount one kuruş off; one off by less than half a kuruş, which rounds away.
+    for (int r = 0; r < 450; r += 2)
+        rows[static_cast<size_t>(r)][1] = Cell::ofNumber(amount(r) + 0.01);
+    rows[1][1] = Cell::ofNumber(amount(1) + 0.004);
+    std::vector<int> recorded;
+    for (int row = 2; row <= 450; row += 2)
+        recorded.push_back(row);
+    recorded.push_back(451);
+    EXPECT_EQ(data::recordedRows(company, sheetOf(rows), m), recorded);
+    // Nothing of the four mapped: nothing tells a row apart.
+    EXPECT_TRUE(data::recordedRows(company, sheetOf(rows), mapping({{"ADI_UNVANI", 1}}, 1, 460)).empty());
+}
+
 TEST_F(ImportTest, TenThousandImportedRowsWriteNoSummaryRows) {
     std::vector<std::vector<Cell>> rows;
     for (int i = 0; i < 10'000; ++i)

@@ -216,7 +216,10 @@ TEST_F(CompanyWindowTest, ATakenCodeIsRefusedAndNothingIsSaved) {
     const Case cases[] = {
         {"new with A", nullptr, "A", true},
         {"B becomes A", "B", "A", true},
-        {"new with a", nullptr, "a", false},
+        // The sign-in takes "a" for "A".
+        {"new with a", nullptr, "a", true},
+        {"B becomes b", "B", "b", false},
+        {"new with C", nullptr, "C", false},
         {"A keeps its own", "A", "A", false},
     };
     for (const Case& c : cases) {
@@ -248,8 +251,9 @@ TEST_F(CompanyWindowTest, ATakenCodeIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(
             boxes.asked()[0],
             (platform::MessageBoxRequest{
-                QStringLiteral("\"A\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir firma "
-                               "kodu giriniz."),
+                QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir firma "
+                               "kodu giriniz.")
+                    .arg(QString::fromUtf8(c.code)),
                 QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok}));
         expectEditing();
         EXPECT_EQ(QApplication::focusWidget(), row(kCodeRow));

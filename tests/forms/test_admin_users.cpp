@@ -159,6 +159,61 @@ TEST_F(UserWindowTest, ANewUserNeedsANameAndAPassword) {
     }
 }
 
+// The sign-in tells users apart by the whole name, letter case included.
+TEST_F(UserWindowTest, ATakenNameIsRefusedAndNothingIsSaved) {
+    struct Case {
+        const char* what;
+        const char* row; // the user changed; none: a new one
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"new ali", nullptr, "ali", true},
+        {"veli becomes şükrü", "veli", "şükrü", true},
+        {"new Ali", nullptr, "Ali", false},
+        {"ali keeps his own", "ali", "ali", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        const QVariant before = committedCatalogue(
+            QStringLiteral("SELECT LIST(KULLANICI_ADI || '=' || ADI_SOYADI, ';') FROM KULLANICI"));
+        const QString name = QString::fromUtf8(c.name);
+        if (c.row) {
+            select(kUserColumn, QString::fromUtf8(c.row));
+            button("cxButton2")->click();
+        } else {
+            button("cxButton1")->click();
+        }
+        fillDetails(name, QStringLiteral("Parola9"), QStringLiteral("Yeni Ad"));
+        button("cxButton5")->click();
+        if (!c.refused) {
+            EXPECT_TRUE(boxes.asked().empty());
+            expectBrowsing();
+            EXPECT_EQ(
+                committedCatalogue(QStringLiteral("SELECT COUNT(*) FROM KULLANICI WHERE KULLANICI_ADI = "
+                                                  "'%1' AND ADI_SOYADI = 'Yeni Ad'")
+                                       .arg(name))
+                    .toInt(),
+                1);
+            continue;
+        }
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0],
+                  info(QStringLiteral("\"%1\" kullanıcı adı başka bir kullanıcıda kullanılıyor. "
+                                      "Lütfen başka bir kullanıcı adı giriniz.")
+                           .arg(name)
+                           .toUtf8()
+                           .constData()));
+        expectEditing();
+        EXPECT_EQ(QApplication::focusWidget(), row(kName));
+        EXPECT_EQ(committedCatalogue(
+                      QStringLiteral("SELECT LIST(KULLANICI_ADI || '=' || ADI_SOYADI, ';') FROM KULLANICI")),
+                  before);
+        button("cxButton6")->click();
+    }
+}
+
 TEST_F(UserWindowTest, DeletingTheLastUserIsRefused) {
     reopenAfter(QStringLiteral("DELETE FROM KULLANICI WHERE KULLANICI_ADI <> 'ali'"));
     button("cxButton3")->click();

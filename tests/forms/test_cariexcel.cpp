@@ -296,6 +296,103 @@ TEST_F(ImportDialogTest, XlsxOdsAndAnXlsNamedXlsxReadAsTheXlsDoes) {
     }
 }
 
+// A workbook imported again, as .xls after .xlsx: before writing, the clerk
+// is told how many rows the company already holds (same customer code,
+// document number, due date and amount; a row repeated within the file counts
+// only when the company has it) and chooses.
+TEST_F(ImportDialogTest, RowsAlreadyRecordedAreCountedThenSkippedOrAddedAsTheClerkAnswers) {
+    const auto row = [](const char* name, const char* code, double amount, const char* document, QDate due) {
+        return std::vector<Cell>{Cell::ofText(QString::fromUtf8(name)),
+                                 Cell::ofText(QLatin1String(code)),
+                                 Cell::empty(),
+                                 Cell::ofNumber(amount),
+                                 Cell::ofText(QLatin1String(document)),
+                                 Cell::empty(),
+                                 Cell::ofDate(due)};
+    };
+    const QDate due(2024, 3, 10);
+    const std::vector<std::vector<Cell>> first = {row("Bir", "K1", 100, "E-1", due),
+                                                  row("İki", "K2", 200.5, "E-2", due),
+                                                  row("Üç", "K3", 300, "E-3", due)};
+    std::vector<std::vector<Cell>> again = first;
+    again.push_back(row("İki yine", "K2", 200.5, "E-2", due));    // recorded, twice in the file
+    again.push_back(row("Bir", "K1", 100.01, "E-1", due));        // another amount
+    again.push_back(row("Bir", "K1", 100, "E-9", due));           // another document
+    again.push_back(row("Üç", "K3", 300, "E-3", due.addDays(1))); // another due date
+    again.push_back(row("Bir", "K9", 100, "E-1", due));           // another customer
+    again.push_back(row("Dört", "K4", 400, "E-4", due));          // new, twice in the file
+    again.push_back(row("Dört", "K4", 400, "E-4", due));
+    const auto map = [&](int rows) {
+        mapCustomers(rows + 1);
+        set({{"cxSpinEdit17", 5}});
+    };
+    const auto times = [&](const char* code, const char* amount, const char* document) {
+        return committed(QStringLiteral("SELECT COUNT(*) FROM BELVOR WHERE KODU = '%1' AND TUTAR = %2 AND "
+                                        "EVRAK_NO = '%3' AND VADE = '2024-03-10'")
+                             .arg(QLatin1String(code), QLatin1String(amount), QLatin1String(document)))
+            .toInt();
+    };
+
+    open();
+    map(3);
+    importFrom(workbook("xlsx", first));
+    EXPECT_EQ(texts(), QStringList{QStringLiteral(
+                           "Aktarım İşlemi Tamamlandı.\n3 kayıt aktarıldı, 0 boş satır atlandı.")});
+    ASSERT_EQ(added(), 3);
+
+    const QString path = workbook("xls", again);
+    const platform::MessageBoxRequest question{
+        QStringLiteral("4 satır zaten kayıtlı görünüyor: atlansın mı, yine de eklensin mi?"),
+        QStringLiteral("Dikkat"),
+        QMessageBox::Question,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        {{QMessageBox::Yes, QStringLiteral("Atla")},
+         {QMessageBox::No, QStringLiteral("Yine de Ekle")},
+         {QMessageBox::Cancel, QStringLiteral("İptal")}},
+        QMessageBox::Yes};
+
+    // "İptal": nothing is written and the dialog stays.
+    boxes.clear();
+    open();
+    map(10);
+    boxes.setNextAnswer(QMessageBox::Cancel);
+    importFrom(path);
+    EXPECT_EQ(boxes.asked(), std::vector<platform::MessageBoxRequest>{question});
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_EQ(added(), 3);
+    delete dialog;
+
+    // "Atla": only the new rows, those repeated in the file both.
+    boxes.clear();
+    open();
+    map(10);
+    boxes.setNextAnswer(QMessageBox::Yes);
+    importFrom(path);
+    ASSERT_EQ(boxes.asked().size(), 2u);
+    EXPECT_EQ(boxes.asked()[0], question);
+    EXPECT_EQ(boxes.asked()[1].text,
+              QStringLiteral("Aktarım İşlemi Tamamlandı.\n6 kayıt aktarıldı, 0 boş satır "
+                             "atlandı.\nZaten kayıtlı 4 satır atlandı."));
+    EXPECT_EQ(added(), 9);
+    EXPECT_EQ(times("K1", "100", "E-1"), 1);
+    EXPECT_EQ(times("K2", "200.5", "E-2"), 1);
+    EXPECT_EQ(times("K4", "400", "E-4"), 2);
+
+    // "Yine de Ekle": every row again, doubled.
+    boxes.clear();
+    open();
+    map(10);
+    boxes.setNextAnswer(QMessageBox::No);
+    importFrom(path);
+    ASSERT_EQ(boxes.asked().size(), 2u);
+    EXPECT_EQ(boxes.asked()[0].text,
+              QStringLiteral("10 satır zaten kayıtlı görünüyor: atlansın mı, yine de eklensin mi?"));
+    EXPECT_EQ(added(), 19);
+    EXPECT_EQ(times("K1", "100", "E-1"), 2);
+    EXPECT_EQ(times("K2", "200.5", "E-2"), 3);
+    EXPECT_EQ(times("K4", "400", "E-4"), 4);
+}
+
 TEST_F(ImportDialogTest, CancellingTheFileDialogChangesNothing) {
     open();
     set({{"cxSpinEdit1", 1}, {"cxSpinEdit31", 5}});

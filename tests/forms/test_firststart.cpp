@@ -6,8 +6,10 @@
 #include "core/settings.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/signin/firststart.h"
+#include "platform/filedialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -106,12 +108,20 @@ protected:
     bool mainWindowShown = false;
 };
 
+// The sign-in that follows opens on the company and user just made; only the
+// password is left to type.
 TEST_F(FirstStartTest, CreatesAFolderWithACompanyAndAUserThenSignsIn) {
     const QString made = dir.filePath(QStringLiteral("yeni veri"));
     onModal<forms::FirstStartDialog>([&](forms::FirstStartDialog* dialog) {
         fillNewFolder(dialog, made, QStringLiteral("Gizli9"));
         onModal<forms::TFrm_Giris>([&](forms::TFrm_Giris* signInDialog) {
-            signIn(signInDialog, QStringLiteral("K"), QStringLiteral("ayşe"), QStringLiteral("Gizli9"));
+            EXPECT_EQ(child<QComboBox>(signInDialog, "cxComboBox1")->currentText(), QStringLiteral("K"));
+            EXPECT_EQ(child<QLineEdit>(signInDialog, "cxTextEdit1")->text(), QStringLiteral("ayşe"));
+            auto* password = child<QLineEdit>(signInDialog, "cxTextEdit2");
+            EXPECT_TRUE(password->text().isEmpty());
+            EXPECT_EQ(signInDialog->focusWidget(), password);
+            QTest::keyClicks(password, QStringLiteral("Gizli9"));
+            QTest::keyClick(password, Qt::Key_Return);
             closeMainWindowLater();
         });
         child<QPushButton>(dialog, "okButton")->click();
@@ -145,6 +155,28 @@ TEST_F(FirstStartTest, AnEmptyMachineFolderAsksTooAndAnExistingFolderIsTaken) {
     EXPECT_EQ(app::run(installed), 0);
     EXPECT_TRUE(mainWindowShown);
     EXPECT_EQ(core::readDatabaseFolder(installed), folderPath());
+}
+
+// "…" beside the folder box chooses a folder through the folder dialog; a
+// cancelled dialog leaves the box as it was.
+TEST_F(FirstStartTest, TheFolderButtonPutsTheChosenFolderIntoTheBox) {
+    forms::FirstStartDialog dialog(installed);
+    dialog.show();
+    auto* button = child<QPushButton>(&dialog, "chooseFolderButton");
+    EXPECT_EQ(button->text(), QStringLiteral("…"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Klasör Seç"));
+    auto* box = child<QLineEdit>(&dialog, "folderEdit");
+    platform::FileDialogScript folders;
+    const QString chosen = dir.filePath(QStringLiteral("seçilen"));
+    folders.setNextAnswer(chosen);
+    button->click();
+    EXPECT_EQ(box->text(), chosen);
+    button->click();
+    EXPECT_EQ(box->text(), chosen);
+    ASSERT_EQ(folders.asked().size(), 2u);
+    EXPECT_EQ(folders.asked()[0].caption, QStringLiteral("Veri Tabanı Klasörü Seç"));
+    EXPECT_EQ(folders.asked()[1].proposed, chosen) << "the dialog starts at the folder in the box";
+    EXPECT_TRUE(boxes.asked().empty());
 }
 
 TEST_F(FirstStartTest, RefusesWhatItCannotUseAndWritesNothing) {

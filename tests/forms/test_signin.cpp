@@ -159,17 +159,13 @@ TEST_F(SignInTest, TabVisitsCancelBeforeOk) {
     }
 }
 
-TEST_F(SignInTest, UnknownCompanyOrEmptyBoxDoesNothingSilently) {
+TEST_F(SignInTest, AnEmptyBoxDoesNothingSilently) {
     show();
     const struct {
         const char* company;
         const char* user;
         QString password;
-    } cases[] = {{"a", "ali", kAliPassword},
-                 {"C", "ali", kAliPassword},
-                 {"A ", "ali", kAliPassword},
-                 {"A", "", kAliPassword},
-                 {"A", "ali", QString()}};
+    } cases[] = {{"", "ali", kAliPassword}, {"A", "", kAliPassword}, {"A", "ali", QString()}};
     for (const auto& c : cases) {
         fill(QString::fromUtf8(c.company), QString::fromUtf8(c.user), c.password);
         okButton()->click();
@@ -178,6 +174,46 @@ TEST_F(SignInTest, UnknownCompanyOrEmptyBoxDoesNothingSilently) {
         EXPECT_TRUE(dialog->isVisible());
     }
     EXPECT_FALSE(QFile::exists(acilisPath()));
+}
+
+// Codes stored in small letters are found however they are typed (Caps Lock
+// on), with the Turkish pairs i/İ and ı/I; an unknown code is said so.
+TEST_F(SignInTest, CompanyCodesAreMatchedWithoutLetterCaseAndAnUnknownOneIsNamed) {
+    const QString catalogue = core::catalogueDatabasePath(folderPath());
+    exec(catalogue, QStringLiteral("UPDATE FIRMA_TANIM SET FIRMA_KODU = 'merkez' WHERE FIRMA_KODU = 'A'"));
+    exec(catalogue, QStringLiteral("UPDATE FIRMA_TANIM SET FIRMA_KODU = 'ışık' WHERE FIRMA_KODU = 'B'"));
+    const struct {
+        const char* typed;
+        const QString* opens; // none: unknown
+    } cases[] = {{"MERKEZ", &companyA}, {"Merkez", &companyA}, {"merkez", &companyA},
+                 {"IŞIK", &companyB},   {"ışık", &companyB},   {"İŞİK", nullptr},
+                 {"ISIK", nullptr},     {"merkez ", nullptr},  {"C", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        boxes.clear();
+        show();
+        fill(typed, QStringLiteral("ali"), kAliPassword);
+        okButton()->click();
+        if (c.opens) {
+            EXPECT_TRUE(boxes.asked().empty());
+            ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
+            EXPECT_EQ(modules.company->Database.databaseName(), *c.opens);
+            delete openWindow<forms::TFRMANAFORM>();
+        } else {
+            ASSERT_EQ(boxes.asked().size(), 1u);
+            EXPECT_EQ(boxes.asked()[0],
+                      (platform::MessageBoxRequest{
+                          QStringLiteral("\"%1\" kodlu firma bulunamadı.").arg(typed),
+                          QStringLiteral("Uyarı"), QMessageBox::Critical, QMessageBox::Ok}));
+            EXPECT_EQ(QApplication::focusWidget(), companyBox());
+            EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        dialog.reset();
+        modules.company.reset();
+        modules.firma.reset();
+    }
 }
 
 TEST_F(SignInTest, UnknownUserIsRefusedWithTheFocusOnTheUserBox) {
@@ -226,19 +262,35 @@ TEST_F(SignInTest, CompaniesAndUsersAddedWhileTheDialogIsOpenCanSignIn) {
     EXPECT_EQ(modules.company->Database.databaseName(), folder->companyDatabase(QStringLiteral("C")));
 }
 
-TEST_F(SignInTest, OnlyTheFirstOfTwoUsersWithTheSameNameIsTried) {
+// A catalogue made elsewhere may name two users alike: neither is guessed at,
+// and the clerk is told which name to change. Other users sign in as before.
+TEST_F(SignInTest, TwoUsersWithTheSameNameAreNamedAndNeitherSignsIn) {
     exec(core::catalogueDatabasePath(folderPath()),
          QStringLiteral("INSERT INTO KULLANICI (ID, KULLANICI_ADI, SIFRE, ADI_SOYADI, YONETICI)"
                         " VALUES (GEN_ID(GEN_FIRMA_TANIM_ID, 1), 'ali', 'Diger5', 'İkinci Ali', 'False')"));
     show();
-    fill(QStringLiteral("A"), QStringLiteral("ali"), QStringLiteral("Diger5"));
+    for (const QString& password : {QStringLiteral("Diger5"), kAliPassword, QStringLiteral("yanlış")}) {
+        SCOPED_TRACE(password.toStdString());
+        boxes.clear();
+        fill(QStringLiteral("A"), QStringLiteral("ali"), password);
+        okButton()->click();
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(
+            boxes.asked()[0],
+            (platform::MessageBoxRequest{
+                QStringLiteral("\"ali\" kullanıcı adı birden fazla kullanıcıda kayıtlı. Başka bir "
+                               "kullanıcıyla giriş yapıp \"Kullanıcılar\" penceresinde bu kullanıcılardan "
+                               "birinin adını değiştiriniz."),
+                QStringLiteral("Uyarı"), QMessageBox::Critical, QMessageBox::Ok}));
+        EXPECT_EQ(QApplication::focusWidget(), userBox());
+        EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
+    }
+    boxes.clear();
+    fill(QStringLiteral("A"), QStringLiteral("veli"), kVeliPassword);
     okButton()->click();
-    ASSERT_EQ(boxes.asked().size(), 1u);
-    EXPECT_EQ(boxes.asked()[0], kWrongPassword);
-    type(passwordBox(), kAliPassword);
-    okButton()->click();
+    EXPECT_TRUE(boxes.asked().empty());
     ASSERT_NE(openWindow<forms::TFRMANAFORM>(), nullptr);
-    EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Ali Veli"));
+    EXPECT_EQ(modules.firma->Tbl_Kullanicilar.text(QStringLiteral("ADI_SOYADI")), QStringLiteral("Veli Can"));
 }
 
 TEST_F(SignInTest, SignInWithoutRememberingWritesEmptyValues) {
@@ -357,9 +409,11 @@ TEST_F(SignInTest, OnlyExactlyTrueChecksTheBoxButTheTextsAreAlwaysRestored) {
         EXPECT_EQ(companyBox()->currentText(), QStringLiteral("Z"));
         EXPECT_EQ(userBox()->text(), QStringLiteral("ali"));
         EXPECT_EQ(passwordBox()->text(), QStringLiteral("abc"));
-        // A remembered company that is no longer in the catalogue does nothing.
+        // A remembered company that is no longer in the catalogue is named.
+        boxes.clear();
         okButton()->click();
-        EXPECT_TRUE(boxes.asked().empty());
+        ASSERT_EQ(boxes.asked().size(), 1u);
+        EXPECT_EQ(boxes.asked()[0].text, QStringLiteral("\"Z\" kodlu firma bulunamadı."));
         EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
         dialog.reset();
         modules.firma.reset();

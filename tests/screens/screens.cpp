@@ -112,6 +112,16 @@ int main(int argc, char** argv) {
             child<QLineEdit>(&firstStart, name)->setText(QString::fromUtf8(text));
         save(out + QStringLiteral("/firststart.png"));
     }
+    // The sign-in that follows it: the company and user just made, the password left to type.
+    {
+        forms::DataModules fresh;
+        forms::TFrm_Giris signIn(appDir, fresh);
+        signIn.fillIn({QStringLiteral("A"), QStringLiteral("ayşe")});
+        signIn.show();
+        if (!QTest::qWaitForWindowExposed(&signIn))
+            return 1;
+        save(out + QStringLiteral("/signin-firststart.png"));
+    }
 
     forms::DataModules modules;
     {

@@ -9,8 +9,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace forms {
 
 namespace {
@@ -100,15 +98,12 @@ void TFrm_Firma_Tanimlari::saveClicked() {
         return;
     }
     // The sign-in finds a company by its code: a second company with it could never be opened.
-    const QVariantList sameCode = catalogue_.companiesWithCode(code);
-    if (std::any_of(sameCode.begin(), sameCode.end(),
-                    [&](const QVariant& id) { return id != firms.value(QStringLiteral("ID")); })) {
-        inform(this, QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir "
-                                    "firma kodu giriniz.")
-                         .arg(code));
-        detailsGrid_->openRow(kCodeRow);
+    if (heldElsewhere(catalogue_.companiesWithCode(code),
+                      QStringLiteral("\"%1\" firma kodu başka bir firmada kullanılıyor. Lütfen başka bir "
+                                     "firma kodu giriniz.")
+                          .arg(code),
+                      kCodeRow))
         return;
-    }
     if (mode() == Mode::Adding) {
         // A company is never stored without its database, nor a database left without its company.
         const QString name = folder_->makeCompanyDatabase(nowToTheSecond());

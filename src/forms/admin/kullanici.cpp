@@ -96,13 +96,20 @@ void TFrm_Kullanici::saveClicked() {
     db::DataSet& users = dataSet();
     returnToEditedRow();
     const QString typed = password_->text();
+    const QString name = users.text(QStringLiteral("KULLANICI_ADI"));
     // A changed user keeps his stored password unless a new one is typed.
-    if (users.text(QStringLiteral("KULLANICI_ADI")).isEmpty() ||
-        (typed.isEmpty() && users.text(QStringLiteral("SIFRE")).isEmpty())) {
+    if (name.isEmpty() || (typed.isEmpty() && users.text(QStringLiteral("SIFRE")).isEmpty())) {
         inform(this, QStringLiteral("Kullanıcı Adı ve Şifre  Boş Bırakılamaz !"));
         detailsGrid_->openRow(kNameRow);
         return;
     }
+    // The sign-in finds a user by the name: a second user with it could never sign in.
+    if (heldElsewhere(catalogue_.usersWithName(name),
+                      QStringLiteral("\"%1\" kullanıcı adı başka bir kullanıcıda kullanılıyor. Lütfen başka "
+                                     "bir kullanıcı adı giriniz.")
+                          .arg(name),
+                      kNameRow))
+        return;
     if (!typed.isEmpty())
         data::TFrm_DataModule_Firma::setPassword(users, typed);
     commitChanges();

@@ -168,6 +168,16 @@ void DefinitionsWindow::returnToEditedRow() {
         throw std::runtime_error("Düzenlenen kayıt bulunamadı.");
 }
 
+bool DefinitionsWindow::heldElsewhere(const QVariantList& holders, const QString& refusal,
+                                      const QString& row) {
+    const QVariant edited = dataSet_.value(QStringLiteral("ID"));
+    if (std::all_of(holders.begin(), holders.end(), [&](const QVariant& id) { return id == edited; }))
+        return false;
+    inform(this, refusal);
+    detailsGrid_->openRow(row);
+    return true;
+}
+
 void DefinitionsWindow::showBrowsing() {
     mode_ = Mode::Browsing;
     editedKey_.clear();

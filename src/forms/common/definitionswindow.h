@@ -69,6 +69,10 @@ protected:
     // Moves the data set back to the row being edited, so that "Kaydet" checks
     // and saves that row and no other.
     void returnToEditedRow();
+    // Whether a row other than the edited one holds what the sign-in tells rows
+    // apart by (`holders`: the IDs of the rows holding it). If one does, shows
+    // `refusal` and opens `row` again, and "Kaydet" goes no further.
+    bool heldElsewhere(const QVariantList& holders, const QString& refusal, const QString& row);
     // Back to Browsing on the list page.
     void showBrowsing();
     // Refreshes the current row, then reads the list again from its first row.

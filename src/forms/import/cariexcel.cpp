@@ -49,25 +49,59 @@ protected:
     }
 };
 
-// Reads the workbook and imports its rows under the hourglass, with a progress
-// that shows when the import takes longer than half a second; nullopt when
-// the clerk stopped it.
-std::optional<data::ImportResult> importFile(QWidget* dialog, const DataModules& modules, const QString& path,
-                                             const data::ImportMapping& mapping) {
+// Reads the mapped columns of the rows up to the last, under the hourglass.
+std::unique_ptr<io::Worksheet> readSheet(const QString& path, const data::ImportMapping& mapping) {
     BusyCursor busy;
-    // Only the mapped columns of the rows up to the last are read.
     io::CellSelection wanted{std::vector<int>{}, mapping.lastRow};
     for (const int column : mapping.columns)
         if (column > 0)
             wanted.columns->push_back(column - 1);
-    const std::unique_ptr<io::Worksheet> sheet = io::readWorkbookFile(path, wanted);
+    return io::readWorkbookFile(path, wanted);
+}
+
+QString count(qint64 n) {
+    return core::formatFloat(QStringLiteral(",0"), static_cast<double>(n));
+}
+
+// Rows the company already holds are left out unless the clerk adds them again;
+// false when the clerk stops the import.
+bool leaveOutRecorded(QWidget* dialog, const DataModules& modules, const io::Worksheet& sheet,
+                      data::ImportMapping& mapping) {
+    std::vector<int> recorded;
+    {
+        BusyCursor busy;
+        recorded = data::recordedRows(*modules.company, sheet, mapping);
+    }
+    if (recorded.empty())
+        return true;
+    const QMessageBox::StandardButton answer = platform::messageBox(
+        dialog, {QStringLiteral("%1 satır zaten kayıtlı görünüyor: atlansın mı, yine de eklensin mi?")
+                     .arg(count(static_cast<qint64>(recorded.size()))),
+                 QStringLiteral("Dikkat"),
+                 QMessageBox::Question,
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                 {{QMessageBox::Yes, QStringLiteral("Atla")},
+                  {QMessageBox::No, QStringLiteral("Yine de Ekle")},
+                  {QMessageBox::Cancel, QStringLiteral("İptal")}},
+                 QMessageBox::Yes});
+    if (answer == QMessageBox::Yes)
+        mapping.leftOut = std::move(recorded);
+    return answer == QMessageBox::Yes || answer == QMessageBox::No;
+}
+
+// Imports the rows under the hourglass, with a progress that shows when the
+// import takes longer than half a second; nullopt when the clerk stopped it.
+std::optional<data::ImportResult> importSheet(QWidget* dialog, const DataModules& modules,
+                                              const io::Worksheet& sheet,
+                                              const data::ImportMapping& mapping) {
+    BusyCursor busy;
     QProgressDialog progress(QString(), QStringLiteral("İptal"), 0, 1, dialog);
     progress.setWindowTitle(dialog->windowTitle());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoReset(false);
     return data::importReceivables(
-        *modules.company, *sheet, mapping, modules.firma->currentUser.fullName(),
+        *modules.company, sheet, mapping, modules.firma->currentUser.fullName(),
         [&progress](qint64 row, qint64 total) {
             progress.setMaximum(static_cast<int>(total));
             progress.setLabelText(QStringLiteral("Satır %1 / %2").arg(std::min(row + 1, total)).arg(total));
@@ -206,17 +240,18 @@ void TFrm_Cari_Excel::cxButton1Click() {
         mapping.columns[f] = columns[f]->value();
     mapping.firstRow = cxSpinEdit30->value();
     mapping.lastRow = cxSpinEdit31->value();
-    const std::optional<data::ImportResult> result = importFile(this, modules_, path, mapping);
+    const std::unique_ptr<io::Worksheet> sheet = readSheet(path, mapping);
+    if (!leaveOutRecorded(this, modules_, *sheet, mapping))
+        return;
+    const std::optional<data::ImportResult> result = importSheet(this, modules_, *sheet, mapping);
     if (!result)
         return;
     // The clerk reads the message with the normal cursor: the import has ended.
-    const auto count = [](qint64 n) {
-        return core::formatFloat(QStringLiteral(",0"), static_cast<double>(n));
-    };
-    platform::messageBox(
-        this, {QStringLiteral("Aktarım İşlemi Tamamlandı.\n%1 kayıt aktarıldı, %2 boş satır atlandı.")
-                   .arg(count(result->imported), count(result->skipped)),
-               QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
+    QString done = QStringLiteral("Aktarım İşlemi Tamamlandı.\n%1 kayıt aktarıldı, %2 boş satır atlandı.")
+                       .arg(count(result->imported), count(result->skipped));
+    if (result->leftOut > 0)
+        done += QStringLiteral("\nZaten kayıtlı %1 satır atlandı.").arg(count(result->leftOut));
+    platform::messageBox(this, {done, QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
     close();
 }
 

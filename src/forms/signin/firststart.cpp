@@ -4,6 +4,7 @@
 #include "data/dbfolder.h"
 #include "forms/common/windowparts.h"
 #include "platform/componenttexts.h"
+#include "platform/filedialog.h"
 #include "widgets/accessible.h"
 #include "widgets/cp1254validator.h"
 
@@ -63,9 +64,15 @@ void FirstStartDialog::buildLayout() {
 
     folderEdit_ = editor("folderEdit", validator);
     folderEdit_->setPlaceholderText(QStringLiteral("/srv/belvortakip ya da sunucu:/srv/belvortakip"));
+    auto* browse =
+        plainButton(QStringLiteral("…"), "chooseFolderButton", 25, folderEdit_->sizeHint().height());
+    browse->setAccessibleName(QStringLiteral("Klasör Seç"));
+    browse->setToolTip(browse->accessibleName());
+    onClick(browse, [this] { chooseFolder(); });
     auto* folderRow = new QGridLayout;
     folderRow->addWidget(labelFor(QStringLiteral("Veri Tabanı Klasörü :"), folderEdit_), 0, 0);
     folderRow->addWidget(folderEdit_, 0, 1);
+    folderRow->addWidget(browse, 0, 2);
 
     companyCodeEdit_ = editor("companyCodeEdit", validator);
     companyTitleEdit_ = editor("companyTitleEdit", validator);
@@ -114,6 +121,17 @@ void FirstStartDialog::choose() {
     newFolderFields_->setEnabled(createChoice_->isChecked());
 }
 
+void FirstStartDialog::chooseFolder() {
+    const QString typed = folderEdit_->text().trimmed();
+    const QString chosen = platform::folderName(
+        this, {QStringLiteral("Veri Tabanı Klasörü Seç"),
+               {},
+               {},
+               core::isRemoteFolder(typed) || typed.isEmpty() ? QDir::homePath() : typed});
+    if (!chosen.isEmpty())
+        folderEdit_->setText(chosen);
+}
+
 QString FirstStartDialog::typedFolder() {
     QString folder = folderEdit_->text().trimmed();
     if (folder.isEmpty()) {
@@ -153,6 +171,7 @@ void FirstStartDialog::okClick() {
             return;
         }
         createFolder(folder);
+        made_ = {companyCodeEdit_->text(), userNameEdit_->text()};
     } else if (!core::isRemoteFolder(folder) && !QFileInfo::exists(core::catalogueDatabasePath(folder))) {
         inform(this, QStringLiteral("Bu klasörde FIRMA.FDB bulunamadı: %1").arg(folder));
         return;
@@ -162,11 +181,13 @@ void FirstStartDialog::okClick() {
     accept();
 }
 
-void offerDatabaseFolder(const QString& appDir) {
+FirstSignIn offerDatabaseFolder(const QString& appDir) {
     if (!core::needsDatabaseFolder(core::locateSettings(appDir)))
-        return;
+        return {};
     FirstStartDialog dialog(appDir);
-    dialog.exec();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.made();
 }
 
 } // namespace forms

@@ -9,6 +9,13 @@ class QRadioButton;
 
 namespace forms {
 
+// The company and user a first start made, for the sign-in that follows;
+// empty when it made none.
+struct FirstSignIn {
+    QString company;
+    QString user;
+};
+
 // Shown at the start of an installed copy whose settings name no database
 // folder: makes a new folder with a company and a user, or names an existing
 // folder or server, and writes the choice into the user's own Db_Ayar.ini.
@@ -18,9 +25,14 @@ class FirstStartDialog : public QDialog {
 public:
     explicit FirstStartDialog(QString appDir, QWidget* parent = nullptr);
 
+    // What the accepted dialog made.
+    const FirstSignIn& made() const { return made_; }
+
 private:
     void buildLayout();
     void choose();
+    // "…": the folder chosen in a folder dialog goes into the folder box.
+    void chooseFolder();
     void okClick();
     // The folder as typed; a local folder must be written in full.
     QString typedFolder();
@@ -37,9 +49,10 @@ private:
     QLineEdit* passwordEdit_;
     QLineEdit* passwordAgainEdit_;
     QWidget* newFolderFields_;
+    FirstSignIn made_;
 };
 
-// Shows the dialog when the settings name no database folder.
-void offerDatabaseFolder(const QString& appDir);
+// Shows the dialog when the settings name no database folder; returns what it made.
+FirstSignIn offerDatabaseFolder(const QString& appDir);
 
 } // namespace forms

@@ -62,6 +62,10 @@ TFrm_Giris::TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent)
     platform::guarded([this] { FormCreate(); });
 }
 
+void TFrm_Giris::fillIn(const FirstSignIn& made) {
+    madeAtFirstStart_ = made;
+}
+
 TFRMANAFORM* TFrm_Giris::mainWindow() const {
     return mainWindow_;
 }
@@ -223,6 +227,13 @@ void TFrm_Giris::FormShow() {
     cxTextEdit2->setText(remembered.password);
     if (cb1->isChecked())
         cxButton1->setFocus();
+    // The company and user just made at the first start: only the password is left to type.
+    if (!madeAtFirstStart_.company.isEmpty()) {
+        cxComboBox1->setEditText(madeAtFirstStart_.company);
+        cxTextEdit1->setText(madeAtFirstStart_.user);
+        cxTextEdit2->clear();
+        cxTextEdit2->setFocus();
+    }
 }
 
 void TFrm_Giris::cxButton1Click() {
@@ -245,16 +256,22 @@ void TFrm_Giris::cxButton1Click() {
     const QString password = cxTextEdit2->text();
     if (user.isEmpty() || password.isEmpty())
         return;
-    if (!firma.Tbl_Kullanicilar.locate(QStringLiteral("KULLANICI_ADI"), user)) {
-        platform::messageBox(this, {QStringLiteral("Yanlış Kullanıcı Adı"), QStringLiteral("Uyarı"),
-                                    QMessageBox::Critical, QMessageBox::Ok});
-        cxTextEdit1->setFocus();
+    const QVariantList users = firma.usersWithName(user);
+    if (users.isEmpty() || !firma.Tbl_Kullanicilar.locate(QStringLiteral("ID"), users.front())) {
+        warn(QStringLiteral("Yanlış Kullanıcı Adı"), cxTextEdit1);
+        return;
+    }
+    // Of two users with one name neither is taken: which one signed in would be a guess.
+    if (users.size() > 1) {
+        warn(QStringLiteral("\"%1\" kullanıcı adı birden fazla kullanıcıda kayıtlı. Başka bir kullanıcıyla "
+                            "giriş yapıp \"Kullanıcılar\" penceresinde bu kullanıcılardan birinin adını "
+                            "değiştiriniz.")
+                 .arg(user),
+             cxTextEdit1);
         return;
     }
     if (!data::TFrm_DataModule_Firma::checkPassword(firma.Tbl_Kullanicilar, password)) {
-        platform::messageBox(this, {QStringLiteral("Yanlış Şifre"), QStringLiteral("Uyarı"),
-                                    QMessageBox::Critical, QMessageBox::Ok});
-        cxTextEdit2->setFocus();
+        warn(QStringLiteral("Yanlış Şifre"), cxTextEdit2);
         return;
     }
 
@@ -293,11 +310,16 @@ QVariant TFrm_Giris::chosenCompany() {
     if (item < 0 || cxComboBox1->itemText(item) != typed)
         item = cxComboBox1->findText(typed, Qt::MatchExactly | Qt::MatchCaseSensitive);
     const QString code = item >= 0 ? cxComboBox1->itemData(item, kCodeRole).toString() : typed;
+    // An empty box is passed over silently, as the other boxes are.
+    if (code.isEmpty())
+        return {};
     const QVariantList ids = catalogue(modules_).companiesWithCode(code);
     if (ids.size() == 1)
         return ids.front();
-    if (ids.isEmpty())
+    if (ids.isEmpty()) {
+        warn(QStringLiteral("\"%1\" kodlu firma bulunamadı.").arg(code), cxComboBox1);
         return {};
+    }
     if (item >= 0 && ids.contains(cxComboBox1->itemData(item)))
         return cxComboBox1->itemData(item);
     platform::messageBox(
@@ -307,6 +329,11 @@ QVariant TFrm_Giris::chosenCompany() {
                QStringLiteral("Bilgi"), QMessageBox::Information, QMessageBox::Ok});
     cxComboBox1->setFocus();
     return {};
+}
+
+void TFrm_Giris::warn(const QString& text, QWidget* box) {
+    platform::messageBox(this, {text, QStringLiteral("Uyarı"), QMessageBox::Critical, QMessageBox::Ok});
+    box->setFocus();
 }
 
 void TFrm_Giris::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/common/datamodules.h"
+#include "forms/signin/firststart.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -38,6 +39,9 @@ public:
     // appDir holds the settings folder "Ayarlar".
     TFrm_Giris(QString appDir, DataModules& modules, QWidget* parent = nullptr);
 
+    // Opens with this company and user in the boxes and the focus on the password.
+    void fillIn(const FirstSignIn& made);
+
     // The main window a successful sign-in made, until it is destroyed.
     TFRMANAFORM* mainWindow() const;
 
@@ -62,12 +66,15 @@ private:
     void Label25Click();
     // Moves the focus for a key pressed in one of the boxes or on "&Tamam".
     void navigate(QObject* watched, int key);
+    // The sign-in's warning ("Uyarı", the error icon), then the focus on `box`.
+    void warn(const QString& text, QWidget* box);
 
     QString appDir_;
     DataModules& modules_;
     QPointer<TFRMANAFORM> mainWindow_;
     // Read when the dialog is shown; the catalogue and the chosen company lie in it.
     QString databaseFolder_;
+    FirstSignIn madeAtFirstStart_;
 
     QComboBox* cxComboBox1;
     QLineEdit* cxTextEdit1;
