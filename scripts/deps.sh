@@ -12,7 +12,7 @@ packages=(
   fonts-liberation poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   dpkg-dev lintian appstream
 )
 # The readers' fuzz targets (tests/fuzz/run.sh, which passes --fuzz) need clang's libFuzzer.

@@ -30,15 +30,21 @@ QPalette silverPalette() {
 // Wine draws "İ" as a bare stem with a gap after it and sets the marks of
 // "Ö", "Ü" and "Ğ" above its line, where captions cut them off. DejaVu Sans
 // draws Turkish whole within its line; set no wider than Tahoma, it keeps the
-// designed widths.
+// designed widths. Its condensed face, fully hinted, does so at 8 point,
+// where the plain one shrinks to 7 and the dot of "İ" runs into the stem.
 constexpr auto kSample = "Ödeme Sözü Tutarı 05.03.2024 Müşteri Kodu";
 // How wide Tahoma 8 point sets the sample, in pixels at 96 dots an inch.
 constexpr qreal kTahomaSampleWidth = 216.7;
 
 QFont layoutFont() {
-    const QString dejaVu = QStringLiteral("DejaVu Sans");
-    QFont font = QFontDatabase::hasFamily(dejaVu) ? QFont(dejaVu)
-                                                  : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    for (const QString& family : {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")}) {
+        if (QFontDatabase::hasFamily(family)) {
+            font = QFont(family);
+            break;
+        }
+    }
+    font.setHintingPreference(QFont::PreferFullHinting);
     for (qreal size = 8; size > 5; size -= 0.25) {
         font.setPointSizeF(size);
         if (QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(kSample)) <= kTahomaSampleWidth)

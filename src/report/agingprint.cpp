@@ -90,16 +90,17 @@ private:
              QStringLiteral("Tarih : %1").arg(core::formatDate(aging_.asOf)));
         rule(32);
 
-        QFont heading = arial(8, true);
-        heading.setUnderline(true);
-        painter_->setFont(heading);
+        painter_->setFont(arial(8, true));
         const double top = 35;
-        text(cell(0, kCodeWidth, top), Qt::AlignLeft, QStringLiteral("Müşteri Kodu"));
-        text(cell(kCodeWidth, kNameWidth, top), Qt::AlignLeft, QStringLiteral("Adı/Ünvanı"));
+        const auto heading = [this](const QRectF& box, int flags, const QString& value) {
+            drawHeading(*painter_, box, flags, value);
+        };
+        heading(cell(0, kCodeWidth, top), Qt::AlignLeft, QStringLiteral("Müşteri Kodu"));
+        heading(cell(kCodeWidth, kNameWidth, top), Qt::AlignLeft, QStringLiteral("Adı/Ünvanı"));
         for (size_t b = 0; b < aging_.bucketCaptions.size(); ++b)
-            text(cell(amountLeft(static_cast<int>(b)), kAmountWidth, top), Qt::AlignRight,
-                 aging_.bucketCaptions[b]);
-        text(cell(amountLeft(6), kAmountWidth, top), Qt::AlignRight, QStringLiteral("Toplam"));
+            heading(cell(amountLeft(static_cast<int>(b)), kAmountWidth, top), Qt::AlignRight,
+                    aging_.bucketCaptions[b]);
+        heading(cell(amountLeft(6), kAmountWidth, top), Qt::AlignRight, QStringLiteral("Toplam"));
     }
 
     void paintLine(const AgingLine& line, double y, bool bold) {

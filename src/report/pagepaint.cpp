@@ -1,6 +1,7 @@
 #include "report/pagepaint.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -25,6 +26,20 @@ void drawText(QPainter& painter, const QRectF& box, int flags, const QString& va
     const QString shown =
         painter.fontMetrics().elidedText(value, Qt::ElideRight, static_cast<int>(box.width()));
     painter.drawText(box, flags | Qt::AlignVCenter, shown);
+}
+
+void drawHeading(QPainter& painter, const QRectF& box, int flags, const QString& value) {
+    const QString shown =
+        painter.fontMetrics().elidedText(value, Qt::ElideRight, static_cast<int>(box.width()));
+    QRectF drawn;
+    painter.drawText(box, flags | Qt::AlignVCenter, shown, &drawn);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QPen pen = painter.pen();
+    painter.setPen(QPen(pen.color(), metrics.lineWidth()));
+    // The text's box ends below its descenders.
+    const double y = drawn.bottom() + metrics.lineWidth();
+    painter.drawLine(QPointF(drawn.left(), y), QPointF(drawn.right(), y));
+    painter.setPen(pen);
 }
 
 void drawAmount(QPainter& painter, const QRectF& box, const QString& value) {

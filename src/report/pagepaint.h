@@ -33,6 +33,10 @@ QFont arial(double points, bool bold = false);
 // One line of text in a box, cut with an ellipsis where it does not fit.
 void drawText(QPainter& painter, const QRectF& box, int flags, const QString& value);
 
+// A column heading: drawText with a line under its descenders. A font's own
+// underline runs through the cedilla of "ş" and "ç".
+void drawHeading(QPainter& painter, const QRectF& box, int flags, const QString& value);
+
 // An amount right-aligned in its box; one too wide is set smaller, never cut short.
 void drawAmount(QPainter& painter, const QRectF& box, const QString& value);
 

@@ -183,12 +183,10 @@ private:
              QStringLiteral("Tel - Faks   : %1 %2").arg(c.telNo1, c.faksNo));
 
         rule(52.5);
-        QFont heading = arial(8, true);
-        heading.setUnderline(true);
-        painter_->setFont(heading);
+        painter_->setFont(arial(8, true));
         for (const Column& column : kColumns)
-            text(rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
-                 column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
+            drawHeading(*painter_, rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
+                        column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
     }
 
     QRectF cell(int column, double y, double height) const {

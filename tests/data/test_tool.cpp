@@ -234,8 +234,9 @@ TEST_F(ToolTest, BacksUpRestoresAndUpgradesAFolder) {
     EXPECT_NE(after, before);
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("A: %1 -> %2").arg(before, after));
     EXPECT_EQ(readCommitted(folder.companyDatabase("A"), "SELECT COUNT(*) FROM BELVOR").toInt(), 20);
-    EXPECT_EQ(readCommitted(core::companyDatabasePath(root, before), "SELECT COUNT(*) FROM BELVOR").toInt(),
-              0);
+    // The file the company left is shut down: no program writes to it again.
+    EXPECT_THROW(readCommitted(core::companyDatabasePath(root, before), "SELECT COUNT(*) FROM BELVOR"),
+                 db::Error);
 
     // A company left at the first schema is upgraded, after its backup.
     const QString old = folder.companyDatabase("A");

@@ -424,7 +424,7 @@ TEST_F(ListPageTest, TheListShowsItsColumnsInTheirDesignedPlaces) {
     EXPECT_EQ(shown, texts({"E.Türü", "Evrak No", "Evrak Tarihi", "Vade Tarihi", "Adı/Ünvanı", "Müşteri Kodu",
                             "Cep Telefonu", "Tutar", "Ödeme Sözü", "Ödeme Sözü Tutarı", "Son Görüşme",
                             "Sonraki Görüşme", "Görüşme Durumu", "Şehir", "Kullanıcı", "Grup"}));
-    EXPECT_EQ(widths, (QList<int>{50, 75, 65, 65, 150, 70, 85, 85, 75, 100, 75, 87, 100, 100, 120, 100}));
+    EXPECT_EQ(widths, (QList<int>{50, 75, 65, 65, 150, 70, 85, 85, 75, 100, 75, 93, 100, 100, 120, 100}));
     EXPECT_EQ(view().pinnedTable().width(), 150);
 }
 
@@ -853,6 +853,21 @@ TEST_F(ListPageTest, TurkishCapitalsAreDrawnWholeInTheListsFont) {
             if ((qGray(withDots.pixel(x, y)) < 200) != (qGray(withoutDots.pixel(x, y)) < 200))
                 differing << QStringLiteral("%1,%2").arg(x - margin).arg(y - margin);
     EXPECT_EQ(differing, QStringList()) << dotted.toStdString() << " against " << plain.toStdString();
+
+    // The dot of "İ" stands apart from its stem: a row without ink between them,
+    // in the cells' font and in the captions'.
+    for (const QFont& drawn : {font, view().mainTable().header().font()}) {
+        const QImage letter = drawnLine(drawn, QStringLiteral("İ"), margin);
+        const int stemTop = inkRows(drawnLine(drawn, QStringLiteral("I"), margin)).first;
+        bool apart = false;
+        for (int y = inkRows(letter).first; y < stemTop && !apart; ++y) {
+            bool ink = false;
+            for (int x = 0; x < letter.width(); ++x)
+                ink = ink || qGray(letter.pixel(x, y)) < 200;
+            apart = !ink;
+        }
+        EXPECT_TRUE(apart) << "at " << drawn.pointSizeF() << " point";
+    }
 
     // Every mark lies within the line, where a caption or a cell draws it.
     for (const QString& text : {dotted, QStringLiteral(" Ödeme Sözü "), QStringLiteral("ÇÖŞÜĞİ çöşüğı")}) {

@@ -28,6 +28,8 @@
 #include "platform/application.h"
 #include "report/agingprint.h"
 #include "report/statementprint.h"
+#include "widgets/gridheader.h"
+#include "widgets/gridtable.h"
 #include "widgets/gridview.h"
 
 #include <QComboBox>
@@ -141,6 +143,23 @@ int main(int argc, char** argv) {
     widgets::GridView& list = openWindow<forms::TFRMANAFORM>()->listPage()->listView();
     list.clickCaption(list.columnIndex(QStringLiteral("ADI_UNVANI")));
     save(out + QStringLiteral("/list-sorted.png"));
+    {
+        // The filter row in use under "Adı/Ünvanı", opened by a click there.
+        widgets::GridTable& table = list.mainTable();
+        widgets::FilterRow& filterRow = table.header().filterRow();
+        int section = 0;
+        while (section < table.header().count() &&
+               table.model()->headerData(section, Qt::Horizontal).toString() != QStringLiteral("Adı/Ünvanı"))
+            ++section;
+        QWidget* window = openWindow<forms::TFRMANAFORM>();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          filterRow.mapTo(window, QPoint(table.header().sectionViewportPosition(section) + 8,
+                                                         filterRow.height() / 2)));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("%ltd"));
+        save(out + QStringLiteral("/list-filter.png"));
+        list.clearFilter();
+        table.setFocus();
+    }
 
     whileOpen([&] { forms::openReceivable(appDir, modules); },
               [&] {

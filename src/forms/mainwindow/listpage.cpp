@@ -193,7 +193,7 @@ void ListPage::buildList() {
                          {"OP_ODEME_TARIH", "Ödeme Sözü", 8, 75},
                          {"OP_ODEME_TUTAR", "Ödeme Sözü Tutarı", 9, 100},
                          {"OP_TARIH", "Son Görüşme", 10, 75},
-                         {"OP_SONRAKI_TARIH", "Sonraki Görüşme", 11, 87},
+                         {"OP_SONRAKI_TARIH", "Sonraki Görüşme", 11, 93},
                          {"OP_SONUC", "Görüşme Durumu", 12, 100},
                          {"SEHIR", "Şehir", 13, 100},
                          {"KULLANICI", "Kullanıcı", 14, 120},
