@@ -171,11 +171,11 @@ cat "$report" | grep -v '^mapped=' || true
 grep -qx 'title=NOLT Yazılım - Belvor Takip Programı - Sürüm 2.0.0' "$report"
 # No message box came up (set -e would let "! grep" pass whatever it found).
 if grep '^message=' "$report"; then exit 1; fi
-grep -qx 'font=DejaVu Sans' "$report"
+grep -qx 'font=DejaVu Sans Condensed' "$report"
 # Qt's Turkish catalogue and the font come from the packages it depends on; nothing
 # is loaded from the source or build tree but the probe itself.
 grep -q '^mapped=/usr/share/qt6/translations/qtbase_tr.qm$' "$report"
-grep -q '^mapped=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf$' "$report"
+grep -q '^mapped=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf$' "$report"
 if grep '^mapped=' "$report" | grep -v "^mapped=$plugins/" | grep -E "^mapped=($source|$build)/"; then
   echo "loaded from the source or build tree"
   exit 1

@@ -140,6 +140,15 @@ int main(int argc, char** argv) {
     if (!openWindow<forms::TFRMANAFORM>() || !QTest::qWaitForWindowExposed(openWindow<forms::TFRMANAFORM>()))
         return 1;
     save(out + QStringLiteral("/list.png"));
+    {
+        // Cells and captions twice as large, pixel for pixel, to read "İ" against "I".
+        widgets::GridTable& cells = openWindow<forms::TFRMANAFORM>()->listPage()->listView().mainTable();
+        const QPoint at = cells.mapToGlobal(QPoint(250, 0));
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), 840, 240)
+            .scaled(2 * 840, 2 * 240, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(out + QStringLiteral("/list-zoomed.png"));
+    }
     widgets::GridView& list = openWindow<forms::TFRMANAFORM>()->listPage()->listView();
     list.clickCaption(list.columnIndex(QStringLiteral("ADI_UNVANI")));
     save(out + QStringLiteral("/list-sorted.png"));
@@ -152,10 +161,15 @@ int main(int argc, char** argv) {
                table.model()->headerData(section, Qt::Horizontal).toString() != QStringLiteral("Adı/Ünvanı"))
             ++section;
         QWidget* window = openWindow<forms::TFRMANAFORM>();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return 1;
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                           filterRow.mapTo(window, QPoint(table.header().sectionViewportPosition(section) + 8,
                                                          filterRow.height() / 2)));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("%ltd"));
+        if (!QApplication::focusWidget())
+            return 1;
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("%kaya"));
         save(out + QStringLiteral("/list-filter.png"));
         list.clearFilter();
         table.setFocus();
