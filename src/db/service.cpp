@@ -300,22 +300,20 @@ bool Service::restore(QIODevice& in, const QString& target, const Progress& prog
 }
 
 void Service::shutDown() {
-    const QByteArray db = onEngine(database_).toUtf8();
-    start(actionBlock(isc_action_svc_properties, [&](auto* spb, auto* st) {
-        spb->insertString(st, isc_spb_dbname, db.constData());
-        const unsigned char full = isc_spb_prp_sm_full;
-        spb->insertBytes(st, isc_spb_prp_shutdown_mode, &full, 1);
-        spb->insertInt(st, isc_spb_prp_force_shutdown, 0);
-    }));
-    waitUntilDone();
+    setMode(isc_spb_prp_shutdown_mode, isc_spb_prp_sm_full, true);
 }
 
 void Service::bringOnline() {
+    setMode(isc_spb_prp_online_mode, isc_spb_prp_sm_normal, false);
+}
+
+void Service::setMode(unsigned char tag, unsigned char mode, bool forceAtOnce) {
     const QByteArray db = onEngine(database_).toUtf8();
     start(actionBlock(isc_action_svc_properties, [&](auto* spb, auto* st) {
         spb->insertString(st, isc_spb_dbname, db.constData());
-        const unsigned char normal = isc_spb_prp_sm_normal;
-        spb->insertBytes(st, isc_spb_prp_online_mode, &normal, 1);
+        spb->insertBytes(st, tag, &mode, 1);
+        if (forceAtOnce)
+            spb->insertInt(st, isc_spb_prp_force_shutdown, 0);
     }));
     waitUntilDone();
 }

@@ -60,6 +60,8 @@ private:
     // The database name as the engine that holds it sees it.
     QString onEngine(const QString& database) const;
     void start(const std::vector<unsigned char>& spb);
+    // The database's shutdown or online mode; a shutdown forced at once cuts every connection.
+    void setMode(unsigned char tag, unsigned char mode, bool forceAtOnce);
     // The engine's worker may still be ending after its last output; a
     // program that ended under it would crash.
     void waitUntilDone();
