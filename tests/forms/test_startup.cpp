@@ -6,12 +6,15 @@
 #include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
+#include "forms/admin/yedek.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +95,57 @@ TEST_F(StartupTest, SignedInProgramRunsUntilTheMainWindowCloses) {
 }
 
 // The program's end makes the day's backups once, whichever program ends first.
+// "Yedekten Geri Yükle" switching the company to the restored file: the
+// program signs out to a new sign-in, which opens the company's new file.
+TEST_F(StartupTest, ASwitchToARestoredBackupSignsOutAndTheNextSignInOpensIt) {
+    data::backupDatabase(companyA, folder->credentials(), folderPath() + QStringLiteral("/Yedek"),
+                         QStringLiteral("A"), QDateTime({2026, 3, 4}, {9, 0}), data::BackupKind::Manual);
+    int signIns = 0;
+    QString opened;
+    // Each sign-in dialog, however many loops come before it.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<forms::TFrm_Giris*>(QApplication::activeModalWidget());
+        if (!dialog || QApplication::activeWindow() != dialog || dialog->property("seen").toBool())
+            return;
+        dialog->setProperty("seen", true);
+        ++signIns;
+        child<QComboBox>(dialog, "cxComboBox1")->setEditText(QStringLiteral("A"));
+        child<QLineEdit>(dialog, "cxTextEdit1")->setText(QStringLiteral("ali"));
+        child<QLineEdit>(dialog, "cxTextEdit2")->setText(kAliPassword);
+        child<QPushButton>(dialog, "cxButton1")->click();
+        QTimer::singleShot(0, [&] {
+            forms::TFRMANAFORM* window = openWindow<forms::TFRMANAFORM>();
+            ASSERT_NE(window, nullptr);
+            opened = window->modules().company->Database.databaseName();
+            if (signIns > 1) {
+                window->close();
+                return;
+            }
+            boxes.setNextAnswer(QMessageBox::Yes);
+            boxes.setNextAnswer(QMessageBox::Yes);
+            QTimer::singleShot(0, [] {
+                auto* restore = qobject_cast<forms::RestoreWindow*>(QApplication::activeModalWidget());
+                ASSERT_NE(restore, nullptr);
+                restore->restoreButton()->click();
+            });
+            window->findChild<QAction*>(QStringLiteral("dxBarButtonGeriYukle"))->trigger();
+        });
+    });
+    watch.start();
+    EXPECT_EQ(app::run(appDir()), 0);
+    watch.stop();
+    EXPECT_EQ(signIns, 2);
+    EXPECT_NE(opened, companyA);
+    EXPECT_EQ(opened, folder->companyDatabase(QStringLiteral("A")));
+    EXPECT_EQ(openWindow<forms::TFRMANAFORM>(), nullptr);
+    // The two questions and the notice; no error on the way out of the old file.
+    ASSERT_EQ(boxes.asked().size(), 3u);
+    EXPECT_TRUE(boxes.asked()[2].text.endsWith(QStringLiteral("Yeniden giriş yapınız.")))
+        << boxes.asked()[2].text.toStdString();
+}
+
 class DailyBackupTest : public StartupTest {
 protected:
     void TearDown() override {
