@@ -15,7 +15,7 @@
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/listpage.h"
 #include "platform/messagebox.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "forms/mainwindow/listpage.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "forms/mainwindow/agingpage.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/mainwindow/worklistpage.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

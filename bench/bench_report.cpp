@@ -12,7 +12,7 @@
 #include "db/statement.h"
 #include "forms/mainwindow/listpage.h"
 #include "report/statementprint.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QBuffer>

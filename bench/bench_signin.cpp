@@ -13,7 +13,7 @@
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
 #include "forms/signin/giris.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "data/datamodul.h"
 #include "forms/mainwindow/listpage.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QTest>
 

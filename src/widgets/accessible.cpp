@@ -4,13 +4,8 @@
 
 #include "widgets/checklist.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridaccessible.h"
-#include "widgets/gridfooter.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridtable.h"
 
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QPointer>
 
 #include <vector>
@@ -27,18 +22,6 @@ QString accessibleText(const QString& caption) {
 }
 
 namespace {
-
-// A footer total: named after its column, its text is the value.
-class TotalInterface : public QAccessibleWidget {
-public:
-    explicit TotalInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value)
-            return static_cast<QLabel*>(widget())->text().trimmed();
-        return QAccessibleWidget::text(t);
-    }
-};
 
 // The toolkit names a drop-down list after its current item on this
 // platform; ours are named by their label, the item is the value, and
@@ -192,13 +175,6 @@ QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
         return new CheckListInterface(list);
     if (auto* combo = qobject_cast<LookupComboBox*>(object))
         return new LookupInterface(combo);
-    if (auto* table = qobject_cast<GridTable*>(object))
-        return gridTableInterface(table);
-    if (auto* filterRow = qobject_cast<FilterRow*>(object))
-        return filterRowInterface(filterRow);
-    auto* label = qobject_cast<QLabel*>(object);
-    if (label && qobject_cast<GridFooter*>(label->parent()))
-        return new TotalInterface(label);
     return nullptr;
 }
 

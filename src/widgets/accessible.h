@@ -8,11 +8,10 @@ namespace widgets {
 // "İ&ptal" is "İptal", "Şifre           :" is "Şifre".
 QString accessibleText(const QString& caption);
 
-// What screen readers need beyond the toolkit: footer totals named by their
-// column with the total as value; drop-down lists named by their label, with
-// a choice set as their value; grid headers, command cells and the filter row
-// to press; check list items to toggle. Each control that needs it calls
-// this; the first call installs.
+// What screen readers need beyond the toolkit: drop-down lists named by
+// their label, with a choice set as their value; check list items to toggle.
+// Each control that needs it calls this; the first call installs. The grid
+// installs its own (installGridAccessibleInterfaces).
 void installAccessibleInterfaces();
 
 } // namespace widgets

@@ -7,8 +7,8 @@
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridview.h"
 #include "widgets/propertygrid.h"
 
 #include <QDir>

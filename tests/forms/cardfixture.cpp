@@ -5,8 +5,8 @@
 #include "data/datamodul_firma.h"
 #include "platform/componenttexts.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QLineEdit>

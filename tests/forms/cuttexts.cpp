@@ -1,8 +1,8 @@
 #include "cuttexts.h"
 
-#include "widgets/gridheader.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

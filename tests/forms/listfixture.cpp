@@ -6,7 +6,7 @@
 #include "db/statement.h"
 #include "platform/componenttexts.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "forms/mainwindow/listpage.h"
 #include "platform/desktop.h"
 #include "platform/messagebox.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QDate>
 #include <QStringList>

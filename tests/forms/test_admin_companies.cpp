@@ -3,7 +3,7 @@
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
 #include "forms/common/windowparts.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 #include "widgets/propertygrid.h"
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "forms/card/receivablecommands.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
-#include "widgets/datasetmodel.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/datasetmodel.h"
+#include "widgets/grid/gridview.h"
 #include "widgets/propertygrid.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "forms/card/promisespage.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/anaform.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QAccessible>
 #include <QApplication>

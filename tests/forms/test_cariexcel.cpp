@@ -5,7 +5,7 @@
 #include "forms/mainwindow/listpage.h"
 #include "io/workbookformat.h"
 #include "platform/filedialog.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QFile>

@@ -10,10 +10,10 @@
 #include "db/transaction.h"
 #include "forms/mainwindow/kolon_ayarla.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridfooter.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridfooter.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QAccessible>
 #include <QApplication>

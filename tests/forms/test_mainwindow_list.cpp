@@ -5,7 +5,7 @@
 #include "data/datamodul.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/mainwindow/listpage.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QDir>

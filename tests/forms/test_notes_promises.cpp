@@ -6,9 +6,9 @@
 #include "forms/card/promisespage.h"
 #include "forms/card/receivablecommands.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,9 +3,9 @@
 
 #include "forms/card/receivablecommands.h"
 #include "forms/mainwindow/listpage.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QTest>
 

@@ -9,8 +9,8 @@
 #include "pdftext.h"
 #include "platform/filedialog.h"
 #include "report/agingprint.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 #include "workbookreader.h"
 
 #include <QBuffer>

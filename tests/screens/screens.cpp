@@ -28,9 +28,9 @@
 #include "platform/application.h"
 #include "report/agingprint.h"
 #include "report/statementprint.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/datamodul.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "editorfixture.h"
 
 #include "widgets/dbedits.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "widgets/cellfilter.h"
+#include "widgets/grid/cellfilter.h"
 
 #include <gtest/gtest.h>
 

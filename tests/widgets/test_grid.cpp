@@ -1,9 +1,9 @@
 #include "gridfixture.h"
 
 #include "db/error.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridtable.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridtable.h"
 
 #include <QAccessible>
 #include <QApplication>

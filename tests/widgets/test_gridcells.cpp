@@ -3,8 +3,8 @@
 #include "core/decimal.h"
 #include "platform/messagebox.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridtable.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridtable.h"
 
 #include <QApplication>
 #include <QSignalSpy>

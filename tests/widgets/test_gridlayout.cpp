@@ -2,8 +2,8 @@
 
 #include "core/cp1254.h"
 #include "core/inifile.h"
-#include "widgets/gridlayout.h"
-#include "widgets/gridtable.h"
+#include "widgets/grid/gridlayout.h"
+#include "widgets/grid/gridtable.h"
 
 #include <QFile>
 #include <QHeaderView>

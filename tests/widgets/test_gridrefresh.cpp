@@ -3,7 +3,7 @@
 #include "gridfixture.h"
 
 #include "db/query.h"
-#include "widgets/gridtable.h"
+#include "widgets/grid/gridtable.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -10,9 +10,9 @@
 #include "platform/errors.h"
 #include "widgets/dbedits.h"
 #include "widgets/enterastab.h"
-#include "widgets/gridlayout.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridlayout.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 #include "forms/card/cardsupport.h"
 #include "forms/card/hatirlatma_kart.h"
 #include "platform/messagebox.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 namespace forms {
 

@@ -2,8 +2,8 @@
 
 #include "data/datamodul.h"
 #include "forms/card/cardsupport.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 namespace forms {
 

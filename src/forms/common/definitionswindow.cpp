@@ -4,8 +4,8 @@
 #include "db/transaction.h"
 #include "forms/common/windowparts.h"
 #include "widgets/enterastab.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 #include "widgets/propertygrid.h"
 
 #include <QHBoxLayout>

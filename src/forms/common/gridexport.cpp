@@ -7,7 +7,7 @@
 #include "io/workbookformat.h"
 #include "platform/componenttexts.h"
 #include "platform/filedialog.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QDir>

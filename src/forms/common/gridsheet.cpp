@@ -2,8 +2,8 @@
 
 #include "core/cp1254.h"
 #include "db/dataset.h"
-#include "widgets/datasetmodel.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/datasetmodel.h"
+#include "widgets/grid/gridview.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -9,7 +9,7 @@
 #include "forms/mainwindow/pageparts.h"
 #include "forms/ui/maker.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

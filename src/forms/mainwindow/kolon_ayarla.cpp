@@ -1,7 +1,7 @@
 #include "forms/mainwindow/kolon_ayarla.h"
 
 #include "widgets/checklist.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "forms/common/windowparts.h"
 #include "platform/errors.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -6,8 +6,8 @@
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/pageparts.h"
 #include "widgets/dbedits.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

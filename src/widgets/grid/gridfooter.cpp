@@ -1,6 +1,6 @@
-#include "widgets/gridfooter.h"
+#include "widgets/grid/gridfooter.h"
 
-#include "widgets/accessible.h"
+#include "widgets/grid/gridaccessible.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -11,7 +11,7 @@ GridFooter::GridFooter(QHeaderView& header, QWidget* parent) : QWidget(parent), 
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    installAccessibleInterfaces();
+    installGridAccessibleInterfaces();
     connect(&header_, &QHeaderView::sectionResized, this, &GridFooter::place);
     connect(&header_, &QHeaderView::sectionMoved, this, &GridFooter::place);
     connect(&header_, &QHeaderView::geometriesChanged, this, &GridFooter::place);

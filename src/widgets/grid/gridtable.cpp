@@ -1,10 +1,10 @@
-#include "widgets/gridtable.h"
+#include "widgets/grid/gridtable.h"
 
 #include "db/dataset.h"
-#include "widgets/celleditor.h"
-#include "widgets/datasetmodel.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/celleditor.h"
+#include "widgets/grid/datasetmodel.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridview.h"
 
 #include <QCoreApplication>
 #include <QHelpEvent>

@@ -2,7 +2,7 @@
 
 #include "core/decimal.h"
 #include "db/columns.h"
-#include "widgets/gridcolumn.h"
+#include "widgets/grid/gridcolumn.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>

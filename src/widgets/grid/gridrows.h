@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/cellfilter.h"
+#include "widgets/grid/cellfilter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -1,12 +1,14 @@
-#include "widgets/gridaccessible.h"
+#include "widgets/grid/gridaccessible.h"
 
 #include "widgets/accessibleitem.h"
 
-#include "widgets/gridheader.h"
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridfooter.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QPointer>
 
 #include <map>
@@ -227,14 +229,36 @@ public:
     }
 };
 
-} // namespace
+// A footer total: named after its column, its text is the value.
+class TotalInterface : public QAccessibleWidget {
+public:
+    explicit TotalInterface(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
-QAccessibleInterface* gridTableInterface(GridTable* table) {
-    return new TableInterface(table);
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return static_cast<QLabel*>(widget())->text().trimmed();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* interfaceFor(const QString&, QObject* object) {
+    if (auto* table = qobject_cast<GridTable*>(object))
+        return new TableInterface(table);
+    if (auto* filterRow = qobject_cast<FilterRow*>(object))
+        return new FilterRowInterface(filterRow);
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label && qobject_cast<GridFooter*>(label->parent()))
+        return new TotalInterface(label);
+    return nullptr;
 }
 
-QAccessibleInterface* filterRowInterface(FilterRow* row) {
-    return new FilterRowInterface(row);
+} // namespace
+
+void installGridAccessibleInterfaces() {
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(interfaceFor);
+        return true;
+    }();
 }
 
 } // namespace widgets

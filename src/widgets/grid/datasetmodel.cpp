@@ -1,4 +1,4 @@
-#include "widgets/datasetmodel.h"
+#include "widgets/grid/datasetmodel.h"
 
 #include "core/formats.h"
 #include "db/dataset.h"

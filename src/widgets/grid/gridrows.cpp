@@ -1,7 +1,7 @@
-#include "widgets/gridrows.h"
+#include "widgets/grid/gridrows.h"
 
 #include "core/formats.h"
-#include "widgets/datasetmodel.h"
+#include "widgets/grid/datasetmodel.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,15 +1,15 @@
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include "core/formats.h"
 #include "db/dataset.h"
 #include "platform/componenttexts.h"
 #include "platform/errors.h"
-#include "widgets/accessible.h"
-#include "widgets/datasetmodel.h"
-#include "widgets/gridfooter.h"
-#include "widgets/gridheader.h"
-#include "widgets/gridrows.h"
-#include "widgets/gridtable.h"
+#include "widgets/grid/datasetmodel.h"
+#include "widgets/grid/gridaccessible.h"
+#include "widgets/grid/gridfooter.h"
+#include "widgets/grid/gridheader.h"
+#include "widgets/grid/gridrows.h"
+#include "widgets/grid/gridtable.h"
 
 #include <QGridLayout>
 #include <QScrollBar>
@@ -59,7 +59,7 @@ GridView::GridView(const QString& name, QWidget* parent)
     : QFrame(parent), noDataText_(platform::componentText("QuantumGrid.GridNoDataInfoText")) {
     setObjectName(name);
     setFrameShape(QFrame::StyledPanel);
-    installAccessibleInterfaces();
+    installGridAccessibleInterfaces();
     main_ = new GridTable(*this, false, this);
     pinned_ = new GridTable(*this, true, this);
     separator_ = new QFrame(this);

@@ -1,4 +1,4 @@
-#include "widgets/cellfilter.h"
+#include "widgets/grid/cellfilter.h"
 
 #include "core/cp1254.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/celleditor.h"
+#include "widgets/grid/celleditor.h"
 
 #include "widgets/dbedits.h"
 

@@ -1,7 +1,7 @@
-#include "widgets/gridlayout.h"
+#include "widgets/grid/gridlayout.h"
 
 #include "core/inifile.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridview.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "widgets/gridheader.h"
+#include "widgets/grid/gridheader.h"
 
-#include "widgets/gridtable.h"
-#include "widgets/gridview.h"
+#include "widgets/grid/gridtable.h"
+#include "widgets/grid/gridview.h"
 
 #include <QApplication>
 #include <QFocusEvent>
