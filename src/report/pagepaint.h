@@ -80,7 +80,6 @@ protected:
     QPagedPaintDevice& device() const { return device_; }
     // The painter of the pages, while printPages runs.
     QPainter& painter() const { return *painter_; }
-    double pageWidth() const { return pageWidth_; }
 
     void text(const QRectF& box, int flags, const QString& value) const;
     void heading(const QRectF& box, int flags, const QString& value) const;
