@@ -29,6 +29,23 @@ QStringList firstCatalogueSchema() {
     };
 }
 
+namespace {
+
+// A trigger on `table` (notes or promises) that records the receivables its
+// rows belonged to before and after a change, for the summary to recompute.
+QString changesRecorded(const QString& table) {
+    return QStringLiteral("CREATE TRIGGER %1_OZET FOR %1 AFTER INSERT OR UPDATE OR DELETE AS"
+                          " BEGIN"
+                          "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                          "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                          " END")
+        .arg(table);
+}
+
+} // namespace
+
 QStringList firstCompanySchema() {
     return {
         QStringLiteral(
@@ -87,20 +104,8 @@ QStringList firstCompanySchema() {
                        " SELECT D.ID, H.N_TARIH, H.N_SONUC, H.O_TUTAR, H.O_TARIH, H.N_SONRAKI"
                        " FROM SORGU_DEGISEN D CROSS JOIN SORGU_HESAPLA (D.ID) H"
                        " WHERE EXISTS (SELECT 1 FROM BELVOR B WHERE B.ID = D.ID)"),
-        QStringLiteral("CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
-                       " BEGIN"
-                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
-                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
-                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
-                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
-                       " END"),
-        QStringLiteral("CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
-                       " BEGIN"
-                       "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
-                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
-                       "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
-                       "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
-                       " END"),
+        changesRecorded(QStringLiteral("HATIRLATMA")),
+        changesRecorded(QStringLiteral("ODEME_SOZU")),
         // Every receivable has its summary row from the start, written by the
         // transaction that adds it, so a commit only ever updates one.
         QStringLiteral("CREATE TRIGGER BELVOR_OZET_EKLE FOR BELVOR AFTER INSERT AS"

@@ -3,12 +3,10 @@
 #include "core/formats.h"
 #include "report/pagepaint.h"
 
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace report {
 
@@ -18,10 +16,7 @@ namespace {
 constexpr double kPageWidth = 277;
 constexpr double kPageHeight = 190;
 constexpr double kBodyTop = 41;
-constexpr double kFooterHeight = 7;
-constexpr double kLineHeight = 5;
 constexpr double kTotalHeight = 8;
-constexpr double kPadding = 0.5;
 constexpr double kCodeWidth = 27;
 constexpr double kNameWidth = 68;
 constexpr double kAmountWidth = 26;
@@ -29,33 +24,25 @@ constexpr double kBodyHeight = kPageHeight - kFooterHeight - kBodyTop;
 constexpr int kLinesPerPage = static_cast<int>(kBodyHeight / kLineHeight);
 constexpr int kLastPageLines = static_cast<int>((kBodyHeight - kTotalHeight) / kLineHeight);
 
-class AgingPrinter : private PageScale {
+class AgingPrinter : private PagePrinter {
 public:
     AgingPrinter(const AgingReport& aging, QPagedPaintDevice& device)
-        : PageScale(device), aging_(aging), device_(device) {}
+        : PagePrinter(device, kPageWidth, kPageHeight), aging_(aging) {}
 
     void print() {
         const int count = static_cast<int>(aging_.lines.size());
         // Full pages first; the last keeps room for the totals.
         const int overflow = std::max(0, count - kLastPageLines);
-        pageCount_ = 1 + (overflow + kLinesPerPage - 1) / kLinesPerPage;
-        QPainter painter;
-        if (!painter.begin(&device_))
-            throw std::runtime_error("Yazıcıya ya da dosyaya yazılamıyor.");
-        painter_ = &painter;
-        for (int page = 0; page < pageCount_; ++page) {
-            if (page > 0)
-                device_.newPage();
+        const int pageCount = 1 + (overflow + kLinesPerPage - 1) / kLinesPerPage;
+        printPages(pageCount, {aging_.printedAt, aging_.makerLine, 60}, [&](int page) {
             paintHeader();
             double y = kBodyTop;
             const int end = std::min(count, (page + 1) * kLinesPerPage);
             for (int i = page * kLinesPerPage; i < end; ++i, y += kLineHeight)
                 paintLine(aging_.lines[static_cast<size_t>(i)], y, false);
-            if (page + 1 == pageCount_)
+            if (page + 1 == pageCount)
                 paintTotals(y);
-            paintFooter(page + 1);
-        }
-        painter.end();
+        });
     }
 
 private:
@@ -64,16 +51,12 @@ private:
     }
     static double amountLeft(int column) { return kCodeWidth + kNameWidth + column * kAmountWidth; }
 
-    void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
-
-    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
-
     void paintHeader() {
         const Company& f = aging_.firma;
-        painter_->setPen(Qt::black);
-        painter_->setFont(arial(10, true));
+        painter().setPen(Qt::black);
+        painter().setFont(arial(10, true));
         text(rect(0, 0, 160, 5), Qt::AlignLeft, f.unvani);
-        painter_->setFont(arial(8));
+        painter().setFont(arial(8));
         text(rect(0, 5, 160, 4.5), Qt::AlignLeft, headerLine({}, {f.adres1, f.adres2}, QStringLiteral(" ")));
         text(rect(0, 9.5, 160, 4.5), Qt::AlignLeft,
              headerLine(QStringLiteral("Vergi Dairesi / No : "), {f.vergiDairesi, f.vergiNo},
@@ -83,18 +66,15 @@ private:
         text(rect(160, 4.5, kPageWidth - 160, 4.5), Qt::AlignRight,
              headerLine(QStringLiteral("E-Mail Adresimiz : "), {f.emailAdresi}, {}));
         rule(15);
-        painter_->setFont(arial(14, true));
+        painter().setFont(arial(14, true));
         text(rect(0, 16, kPageWidth, 8), Qt::AlignHCenter, QStringLiteral("YAŞLANDIRMA RAPORU"));
-        painter_->setFont(arial(9, true));
+        painter().setFont(arial(9, true));
         text(rect(0, 25, kPageWidth, 5), Qt::AlignHCenter,
              QStringLiteral("Tarih : %1").arg(core::formatDate(aging_.asOf)));
         rule(32);
 
-        painter_->setFont(arial(8, true));
+        painter().setFont(arial(8, true));
         const double top = 35;
-        const auto heading = [this](const QRectF& box, int flags, const QString& value) {
-            drawHeading(*painter_, box, flags, value);
-        };
         heading(cell(0, kCodeWidth, top), Qt::AlignLeft, QStringLiteral("Müşteri Kodu"));
         heading(cell(kCodeWidth, kNameWidth, top), Qt::AlignLeft, QStringLiteral("Adı/Ünvanı"));
         for (size_t b = 0; b < aging_.bucketCaptions.size(); ++b)
@@ -104,14 +84,13 @@ private:
     }
 
     void paintLine(const AgingLine& line, double y, bool bold) {
-        painter_->setFont(arial(8, bold));
-        painter_->setPen(Qt::black);
+        painter().setFont(arial(8, bold));
+        painter().setPen(Qt::black);
         text(cell(0, kCodeWidth, y), Qt::AlignLeft, line.kodu);
         text(cell(kCodeWidth, kNameWidth, y), Qt::AlignLeft, line.unvani);
         for (size_t b = 0; b < line.buckets.size(); ++b)
-            drawAmount(*painter_, cell(amountLeft(static_cast<int>(b)), kAmountWidth, y),
-                       amountText(line.buckets[b]));
-        drawAmount(*painter_, cell(amountLeft(6), kAmountWidth, y), amountText(line.toplam));
+            amount(cell(amountLeft(static_cast<int>(b)), kAmountWidth, y), amountText(line.buckets[b]));
+        amount(cell(amountLeft(6), kAmountWidth, y), amountText(line.toplam));
     }
 
     void paintTotals(double y) {
@@ -123,24 +102,7 @@ private:
         rule(y + kTotalHeight - 0.5);
     }
 
-    void paintFooter(int page) {
-        const double top = kPageHeight - kFooterHeight;
-        rule(top);
-        painter_->setFont(arial(8));
-        const QDateTime& at = aging_.printedAt;
-        text(rect(0, top + 1, 60, kLineHeight), Qt::AlignLeft,
-             QStringLiteral("%1 -  %2")
-                 .arg(core::formatDate(at.date()), at.time().toString(core::formats().longTimeFormat)));
-        text(rect(kPageWidth - 60, top + 1, 60, kLineHeight), Qt::AlignRight,
-             QStringLiteral("Sayfa No : %1 / %2").arg(page).arg(pageCount_));
-        painter_->setPen(Qt::gray);
-        text(rect(60, top + 1, kPageWidth - 120, kLineHeight), Qt::AlignHCenter, aging_.makerLine);
-    }
-
     const AgingReport& aging_;
-    QPagedPaintDevice& device_;
-    QPainter* painter_ = nullptr;
-    int pageCount_ = 1;
 };
 
 } // namespace
@@ -156,16 +118,13 @@ AgingLine agingTotals(const std::vector<AgingLine>& lines) {
 }
 
 void printAging(const AgingReport& aging, QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    setA4(device, QPageLayout::Landscape);
     AgingPrinter(aging, device).print();
 }
 
 void writeAgingPdf(const AgingReport& aging, QIODevice& out) {
-    QPdfWriter writer(&out);
-    writer.setResolution(300);
-    writer.setTitle(QStringLiteral("YAŞLANDIRMA RAPORU"));
-    printAging(aging, writer);
+    writePdf(out, QStringLiteral("YAŞLANDIRMA RAPORU"),
+             [&aging](QPagedPaintDevice& device) { printAging(aging, device); });
 }
 
 } // namespace report

@@ -5,13 +5,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QStringList>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace report {
 
@@ -21,11 +19,8 @@ namespace {
 constexpr double kPageWidth = 190;
 constexpr double kPageHeight = 277;
 constexpr double kHeaderHeight = 60;
-constexpr double kFooterHeight = 7;
-constexpr double kLineHeight = 5;
 constexpr double kSummaryHeight = 10;
 constexpr double kBodyHeight = kPageHeight - kHeaderHeight - kFooterHeight;
-constexpr double kPadding = 0.5;
 
 struct Column {
     const char* heading;
@@ -52,10 +47,10 @@ struct Page {
     std::size_t end = 0;
 };
 
-class StatementPrinter : private PageScale {
+class StatementPrinter : private PagePrinter {
 public:
     StatementPrinter(const Statement& statement, QPagedPaintDevice& device)
-        : PageScale(device), statement_(statement), device_(device), detailFont_(arial(8)),
+        : PagePrinter(device, kPageWidth, kPageHeight), statement_(statement), detailFont_(arial(8)),
           aciklamaWidth_(kColumns[Aciklama].width - 2 * kPadding),
           // A line of text centred in a 5 mm line; wrapped text starts at the same top.
           textTop_((kLineHeight - QFontMetricsF(detailFont_, &device).height() / dotsPerMm()) / 2) {}
@@ -63,21 +58,18 @@ public:
     void print() {
         measure();
         paginate();
-        QPainter painter;
-        if (!painter.begin(&device_))
-            throw std::runtime_error("Yazıcıya ya da dosyaya yazılamıyor.");
-        painter_ = &painter;
         const std::vector<Kurus> balances = runningBalances(statement_.lines);
         Totals carried;
-        for (std::size_t n = 0; n < pages_.size(); ++n) {
+        const int pageCount = static_cast<int>(pages_.size());
+        printPages(pageCount, {statement_.printedAt, statement_.makerLine, 50}, [&](int n) {
             double y = kHeaderHeight;
             if (n > 0) {
-                device_.newPage();
                 paintCarried(carried, y);
                 y += kLineHeight;
             }
             paintHeader();
-            for (std::size_t i = pages_[n].first; i < pages_[n].end; ++i) {
+            const Page& page = pages_[static_cast<std::size_t>(n)];
+            for (std::size_t i = page.first; i < page.end; ++i) {
                 const Movement& line = statement_.lines[i];
                 paintLine(line, balances[i], y, heights_[i]);
                 y += heights_[i];
@@ -85,16 +77,14 @@ public:
                 carried.belvor += line.belvor;
                 carried.bakiye = balances[i];
             }
-            if (n + 1 == pages_.size())
+            if (n + 1 == pageCount)
                 paintSummary(y);
-            paintFooter(n + 1);
-        }
-        painter.end();
+        });
     }
 
 private:
     void measure() {
-        const QFontMetricsF metrics(detailFont_, &device_);
+        const QFontMetricsF metrics(detailFont_, &device());
         heights_.reserve(statement_.lines.size());
         for (const Movement& line : statement_.lines) {
             double height = kLineHeight;
@@ -128,23 +118,18 @@ private:
         pages_.push_back(page);
     }
 
-    void text(const QRectF& box, int flags, const QString& value) { drawText(*painter_, box, flags, value); }
-    void amount(const QRectF& box, const QString& value) { drawAmount(*painter_, box, value); }
-
-    void rule(double y) { drawRule(*painter_, *this, y, kPageWidth); }
-
     void paintHeader() {
         const Company& f = statement_.firma;
         const double lh = 4.5;
-        painter_->setPen(Qt::black);
+        painter().setPen(Qt::black);
         // A line whose fields are all empty is left out and the lines below it move up.
         int row = 0;
         if (!f.unvani.trimmed().isEmpty()) {
-            painter_->setFont(arial(10, true));
+            painter().setFont(arial(10, true));
             text(rect(0, 0, 110, lh), Qt::AlignLeft, f.unvani);
             ++row;
         }
-        painter_->setFont(arial(8));
+        painter().setFont(arial(8));
         const auto column = [&](double left, double width, int flags, const QStringList& lines, int from) {
             int at = from;
             for (const QString& line : lines)
@@ -171,11 +156,11 @@ private:
                std::max(leftRows, rightRows));
 
         rule(26);
-        painter_->setFont(arial(14, true));
+        painter().setFont(arial(14, true));
         text(rect(0, 27, kPageWidth, 8), Qt::AlignHCenter, QStringLiteral("CARİ HESAP EKSTRESİ"));
 
         const Customer& c = statement_.cari;
-        painter_->setFont(arial(9, true));
+        painter().setFont(arial(9, true));
         text(rect(0, 37, kPageWidth, lh), Qt::AlignLeft, QStringLiteral("Cari Kodu   : %1").arg(c.cariKodu));
         text(rect(0, 37 + lh, kPageWidth, lh), Qt::AlignLeft,
              QStringLiteral("Cari Ünvanı : %1").arg(c.unvani));
@@ -183,10 +168,10 @@ private:
              QStringLiteral("Tel - Faks   : %1 %2").arg(c.telNo1, c.faksNo));
 
         rule(52.5);
-        painter_->setFont(arial(8, true));
+        painter().setFont(arial(8, true));
         for (const Column& column : kColumns)
-            drawHeading(*painter_, rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
-                        column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
+            heading(rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
+                    column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
     }
 
     QRectF cell(int column, double y, double height) const {
@@ -195,13 +180,13 @@ private:
     }
 
     void paintLine(const Movement& line, Kurus balance, double y, double height) {
-        painter_->setFont(detailFont_);
-        painter_->setPen(Qt::black);
+        painter().setFont(detailFont_);
+        painter().setPen(Qt::black);
         text(cell(Tarih, y, kLineHeight), Qt::AlignLeft, core::formatDate(line.tarih));
         text(cell(Islem, y, kLineHeight), Qt::AlignLeft, line.evrakTipi);
         text(cell(EvrakNo, y, kLineHeight), Qt::AlignLeft, line.evrakNo);
         text(cell(Vade, y, kLineHeight), Qt::AlignLeft, core::formatDate(line.vadeTarihi));
-        painter_->drawText(
+        painter().drawText(
             rect(kColumns[Aciklama].left + kPadding, y + textTop_, aciklamaWidth_, height - 2 * textTop_),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line.aciklama);
         amount(cell(Borc, y, kLineHeight), amountText(line.borc));
@@ -216,8 +201,8 @@ private:
 
     // The sums of the pages before, so that a page can be read on its own.
     void paintCarried(const Totals& carried, double y) {
-        painter_->setFont(arial(8, true));
-        painter_->setPen(Qt::black);
+        painter().setFont(arial(8, true));
+        painter().setPen(Qt::black);
         text(cell(Aciklama, y, kLineHeight), Qt::AlignLeft, QStringLiteral("Devreden"));
         amount(cell(Borc, y, kLineHeight), amountText(carried.borc));
         amount(cell(Belvor, y, kLineHeight), amountText(carried.belvor));
@@ -227,7 +212,7 @@ private:
     void paintSummary(double y) {
         const Totals sum = totals(statement_.lines);
         rule(y + 0.5);
-        painter_->setFont(arial(8, true));
+        painter().setFont(arial(8, true));
         const double top = y + 2.5;
         text(rect(0, top, 100, kLineHeight), Qt::AlignLeft,
              QStringLiteral("TOPLAM:  %1 KAYIT LİSTELENDİ.").arg(sum.count));
@@ -239,26 +224,10 @@ private:
         rule(y + kSummaryHeight - 0.5);
     }
 
-    void paintFooter(std::size_t page) {
-        const double top = kPageHeight - kFooterHeight;
-        rule(top);
-        painter_->setFont(arial(8));
-        const QDateTime& at = statement_.printedAt;
-        text(rect(0, top + 1, 50, kLineHeight), Qt::AlignLeft,
-             QStringLiteral("%1 -  %2")
-                 .arg(core::formatDate(at.date()), at.time().toString(core::formats().longTimeFormat)));
-        text(rect(140, top + 1, 50, kLineHeight), Qt::AlignRight,
-             QStringLiteral("Sayfa No : %1 / %2").arg(page).arg(pages_.size()));
-        painter_->setPen(Qt::gray);
-        text(rect(50, top + 1, 90, kLineHeight), Qt::AlignHCenter, statement_.makerLine);
-    }
-
     const Statement& statement_;
-    QPagedPaintDevice& device_;
     const QFont detailFont_;
     const double aciklamaWidth_;
     const double textTop_;
-    QPainter* painter_ = nullptr;
     std::vector<double> heights_;
     std::vector<Page> pages_;
 };
@@ -266,16 +235,13 @@ private:
 } // namespace
 
 void printStatement(const Statement& statement, QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    setA4(device, QPageLayout::Portrait);
     StatementPrinter(statement, device).print();
 }
 
 void writeStatementPdf(const Statement& statement, QIODevice& out) {
-    QPdfWriter writer(&out);
-    writer.setResolution(300);
-    writer.setTitle(QStringLiteral("CARİ HESAP EKSTRESİ"));
-    printStatement(statement, writer);
+    writePdf(out, QStringLiteral("CARİ HESAP EKSTRESİ"),
+             [&statement](QPagedPaintDevice& device) { printStatement(statement, device); });
 }
 
 } // namespace report

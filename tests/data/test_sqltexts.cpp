@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "data/listquery.h"
+#include "data/schema.h"
 #include "data/sqltext.h"
 #include "db/statement.h"
 
@@ -8,54 +9,187 @@
 
 namespace {
 
-const QStringList kBelvorColumns = {
-    "ID",           "KAYIT_TARIHI", "KODU",       "ADI_UNVANI",    "TELEFON",   "IS_TEL",     "CEP_TEL",
-    "SEHIR",        "SSK_DURUMU",   "TUTAR",      "VADE",          "KULLANICI", "GRUP",       "EVRAK_NO",
-    "EVRAK_TARIHI", "EVRAK_TURU",   "DURUMU",     "KAPANMA_TARIH", "YAKIN1",    "YAKIN1_TEL", "YAKIN2",
-    "YAKIN2_TEL",   "YAKIN3",       "YAKIN3_TEL", "NOTLAR"};
-const QStringList kHatirlatmaColumns = {
-    "ID", "BELVOR_ID", "NOTLAR", "HATIRLATMA_TARIHI", "GORUSME_SONUCU", "KULLANICI", "KAYIT_TARIH"};
-const QStringList kOdemeColumns = {"ID",        "BELVOR_ID",   "KAYIT_TARIHI",
-                                   "KULLANICI", "ODEME_TUTAR", "ODEME_TARIHI"};
-const QStringList kFirmaColumns = {
-    "ID",         "FIRMA_KODU",   "UNVANI",      "ADRES_1",     "ADRES_2",     "POSTA_KODU",    "ILCE",
-    "IL",         "TELEFON_1",    "TELEFON_2",   "FAKS",        "GSM",         "VERGI_DAIRESI", "VERGI_NO",
-    "WEB_ADRESI", "EMAIL_ADRESI", "OZEL_ALAN_1", "OZEL_ALAN_2", "OZEL_ALAN_3", "OZEL_ALAN_4",   "DATA_YOL",
-    "NOTLAR"};
-const QStringList kKullaniciColumns = {"ID",       "KULLANICI_ADI", "SIFRE",    "EKLE",      "SIL",
-                                       "DEGISTIR", "INCELE",        "YONETICI", "ADI_SOYADI"};
+// The texts as the data sets hold them, line by line.
+const QStringList kBelvorInsert = {"INSERT INTO BELVOR(",
+                                   "ID,",
+                                   "KAYIT_TARIHI,",
+                                   "KODU,",
+                                   "ADI_UNVANI,",
+                                   "TELEFON,",
+                                   "IS_TEL,",
+                                   "CEP_TEL,",
+                                   "SEHIR,",
+                                   "SSK_DURUMU,",
+                                   "TUTAR,",
+                                   "VADE,",
+                                   "KULLANICI,",
+                                   "GRUP,",
+                                   "EVRAK_NO,",
+                                   "EVRAK_TARIHI,",
+                                   "EVRAK_TURU,",
+                                   "DURUMU,",
+                                   "KAPANMA_TARIH,",
+                                   "YAKIN1,",
+                                   "YAKIN1_TEL,",
+                                   "YAKIN2,",
+                                   "YAKIN2_TEL,",
+                                   "YAKIN3,",
+                                   "YAKIN3_TEL,",
+                                   "NOTLAR",
+                                   ")",
+                                   "VALUES(",
+                                   ":ID,",
+                                   ":KAYIT_TARIHI,",
+                                   ":KODU,",
+                                   ":ADI_UNVANI,",
+                                   ":TELEFON,",
+                                   ":IS_TEL,",
+                                   ":CEP_TEL,",
+                                   ":SEHIR,",
+                                   ":SSK_DURUMU,",
+                                   ":TUTAR,",
+                                   ":VADE,",
+                                   ":KULLANICI,",
+                                   ":GRUP,",
+                                   ":EVRAK_NO,",
+                                   ":EVRAK_TARIHI,",
+                                   ":EVRAK_TURU,",
+                                   ":DURUMU,",
+                                   ":KAPANMA_TARIH,",
+                                   ":YAKIN1,",
+                                   ":YAKIN1_TEL,",
+                                   ":YAKIN2,",
+                                   ":YAKIN2_TEL,",
+                                   ":YAKIN3,",
+                                   ":YAKIN3_TEL,",
+                                   ":NOTLAR",
+                                   ")"};
+const QStringList kBelvorUpdate = {"UPDATE BELVOR",
+                                   "SET",
+                                   "ID = :ID,",
+                                   "KAYIT_TARIHI = :KAYIT_TARIHI,",
+                                   "KODU = :KODU,",
+                                   "ADI_UNVANI = :ADI_UNVANI,",
+                                   "TELEFON = :TELEFON,",
+                                   "IS_TEL = :IS_TEL,",
+                                   "CEP_TEL = :CEP_TEL,",
+                                   "SEHIR = :SEHIR,",
+                                   "SSK_DURUMU = :SSK_DURUMU,",
+                                   "TUTAR = :TUTAR,",
+                                   "VADE = :VADE,",
+                                   "KULLANICI = :KULLANICI,",
+                                   "GRUP = :GRUP,",
+                                   "EVRAK_NO = :EVRAK_NO,",
+                                   "EVRAK_TARIHI = :EVRAK_TARIHI,",
+                                   "EVRAK_TURU = :EVRAK_TURU,",
+                                   "DURUMU = :DURUMU,",
+                                   "KAPANMA_TARIH = :KAPANMA_TARIH,",
+                                   "YAKIN1 = :YAKIN1,",
+                                   "YAKIN1_TEL = :YAKIN1_TEL,",
+                                   "YAKIN2 = :YAKIN2,",
+                                   "YAKIN2_TEL = :YAKIN2_TEL,",
+                                   "YAKIN3 = :YAKIN3,",
+                                   "YAKIN3_TEL = :YAKIN3_TEL,",
+                                   "NOTLAR = :NOTLAR",
+                                   "WHERE",
+                                   "ID = :OLD_ID"};
+const QStringList kHatirlatmaInsert = {"INSERT INTO HATIRLATMA(",
+                                       "ID,",
+                                       "BELVOR_ID,",
+                                       "NOTLAR,",
+                                       "HATIRLATMA_TARIHI,",
+                                       "GORUSME_SONUCU,",
+                                       "KULLANICI,",
+                                       "KAYIT_TARIH",
+                                       ")",
+                                       "VALUES(",
+                                       ":ID,",
+                                       ":BELVOR_ID,",
+                                       ":NOTLAR,",
+                                       ":HATIRLATMA_TARIHI,",
+                                       ":GORUSME_SONUCU,",
+                                       ":KULLANICI,",
+                                       ":KAYIT_TARIH",
+                                       ")"};
+const QStringList kHatirlatmaUpdate = {"UPDATE HATIRLATMA",
+                                       "SET",
+                                       "ID = :ID,",
+                                       "BELVOR_ID = :BELVOR_ID,",
+                                       "NOTLAR = :NOTLAR,",
+                                       "HATIRLATMA_TARIHI = :HATIRLATMA_TARIHI,",
+                                       "GORUSME_SONUCU = :GORUSME_SONUCU,",
+                                       "KULLANICI = :KULLANICI,",
+                                       "KAYIT_TARIH = :KAYIT_TARIH",
+                                       "WHERE",
+                                       "ID = :OLD_ID"};
+const QStringList kOdemeInsert = {"INSERT INTO ODEME_SOZU(",
+                                  "ID,",
+                                  "BELVOR_ID,",
+                                  "KAYIT_TARIHI,",
+                                  "KULLANICI,",
+                                  "ODEME_TUTAR,",
+                                  "ODEME_TARIHI",
+                                  ")",
+                                  "VALUES(",
+                                  ":ID,",
+                                  ":BELVOR_ID,",
+                                  ":KAYIT_TARIHI,",
+                                  ":KULLANICI,",
+                                  ":ODEME_TUTAR,",
+                                  ":ODEME_TARIHI",
+                                  ")"};
+const QStringList kOdemeUpdate = {"UPDATE ODEME_SOZU",
+                                  "SET",
+                                  "ID = :ID,",
+                                  "BELVOR_ID = :BELVOR_ID,",
+                                  "KAYIT_TARIHI = :KAYIT_TARIHI,",
+                                  "KULLANICI = :KULLANICI,",
+                                  "ODEME_TUTAR = :ODEME_TUTAR,",
+                                  "ODEME_TARIHI = :ODEME_TARIHI",
+                                  "WHERE",
+                                  "ID = :OLD_ID"};
+const QStringList kFirmaUpdate = {"UPDATE FIRMA_TANIM",
+                                  "SET ",
+                                  " FIRMA_KODU = :FIRMA_KODU,",
+                                  " UNVANI = :UNVANI,",
+                                  " ADRES_1 = :ADRES_1,",
+                                  " ADRES_2 = :ADRES_2,",
+                                  " POSTA_KODU = :POSTA_KODU,",
+                                  " ILCE = :ILCE,",
+                                  " IL = :IL,",
+                                  " TELEFON_1 = :TELEFON_1,",
+                                  " TELEFON_2 = :TELEFON_2,",
+                                  " FAKS = :FAKS,",
+                                  " GSM = :GSM,",
+                                  " VERGI_DAIRESI = :VERGI_DAIRESI,",
+                                  " VERGI_NO = :VERGI_NO,",
+                                  " WEB_ADRESI = :WEB_ADRESI,",
+                                  " EMAIL_ADRESI = :EMAIL_ADRESI,",
+                                  " OZEL_ALAN_1 = :OZEL_ALAN_1,",
+                                  " OZEL_ALAN_2 = :OZEL_ALAN_2,",
+                                  " OZEL_ALAN_3 = :OZEL_ALAN_3,",
+                                  " OZEL_ALAN_4 = :OZEL_ALAN_4,",
+                                  " DATA_YOL = :DATA_YOL,",
+                                  " NOTLAR = :NOTLAR",
+                                  "WHERE",
+                                  " ID = :OLD_ID"};
+const QStringList kKullaniciUpdate = {"UPDATE KULLANICI",
+                                      "SET ",
+                                      " KULLANICI_ADI = :KULLANICI_ADI,",
+                                      " SIFRE = :SIFRE,",
+                                      " EKLE = :EKLE,",
+                                      " SIL = :SIL,",
+                                      " DEGISTIR = :DEGISTIR,",
+                                      " INCELE = :INCELE,",
+                                      " YONETICI = :YONETICI,",
+                                      " ADI_SOYADI = :ADI_SOYADI",
+                                      "WHERE",
+                                      " ID = :OLD_ID"};
 
 const QStringList kCardSelect = {
     "SELECT BELVOR.*,",
     "SP_SORGU.OP_TARIH,SP_SORGU.OP_SONUC,SP_SORGU.OP_ODEME_TUTAR,SP_SORGU.OP_ODEME_TARIH,",
     "SP_SORGU.OP_SONRAKI_TARIH", "from BELVOR", "left join SP_SORGU on (belvor.id = SP_SORGU.OP_ID)"};
-
-// One line per column made from `pattern` ("%1" is the column), a comma after all but the last.
-QStringList perColumn(const QStringList& columns, const QString& pattern) {
-    QStringList lines;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        lines << pattern.arg(columns[i]) + (i + 1 < columns.size() ? QStringLiteral(",") : QString());
-    return lines;
-}
-
-QStringList companyInsert(const QString& table, const QStringList& columns) {
-    return QStringList{"INSERT INTO " + table + "("} + perColumn(columns, "%1") +
-           QStringList{")", "VALUES("} + perColumn(columns, ":%1") + QStringList{")"};
-}
-
-QStringList companyUpdate(const QString& table, const QStringList& columns) {
-    return QStringList{"UPDATE " + table, "SET"} + perColumn(columns, "%1 = :%1") +
-           QStringList{"WHERE", "ID = :OLD_ID"};
-}
-
-QStringList companyDelete(const QString& table) {
-    return {"DELETE FROM", table, "WHERE", "ID = :OLD_ID"};
-}
-
-QStringList catalogueUpdate(const QString& table, const QStringList& columns) {
-    return QStringList{"UPDATE " + table, "SET "} + perColumn(columns.mid(1), " %1 = :%1") +
-           QStringList{"WHERE", " ID = :OLD_ID"};
-}
 
 // Blanks and line breaks carry no meaning where the layout is not fixed line by line.
 QString compact(const QStringList& lines) {
@@ -73,34 +207,38 @@ std::vector<TextCase> companyTexts(const data::TFrm_DataModule& m) {
     return {
         {"Tbl_Cari_Kart select", m.Tbl_Cari_Kart.selectSql(), kCardSelect},
         {"Tbl_Cari_Kart refresh", m.Tbl_Cari_Kart.refreshSql(), cardRefresh},
-        {"Tbl_Cari_Kart insert", m.Tbl_Cari_Kart.insertSql(), companyInsert("BELVOR", kBelvorColumns)},
-        {"Tbl_Cari_Kart update", m.Tbl_Cari_Kart.updateSql(), companyUpdate("BELVOR", kBelvorColumns)},
-        {"Tbl_Cari_Kart delete", m.Tbl_Cari_Kart.deleteSql(), companyDelete("BELVOR")},
+        {"Tbl_Cari_Kart insert", m.Tbl_Cari_Kart.insertSql(), kBelvorInsert},
+        {"Tbl_Cari_Kart update", m.Tbl_Cari_Kart.updateSql(), kBelvorUpdate},
+        {"Tbl_Cari_Kart delete",
+         m.Tbl_Cari_Kart.deleteSql(),
+         {"DELETE FROM", "BELVOR", "WHERE", "ID = :OLD_ID"}},
         {"Tbl_Cari_Liste select", m.Tbl_Cari_Liste.selectSql(), {}},
         {"Tbl_Cari_Liste refresh", m.Tbl_Cari_Liste.refreshSql(), cardRefresh},
-        {"Tbl_Cari_Liste insert", m.Tbl_Cari_Liste.insertSql(), companyInsert("BELVOR", kBelvorColumns)},
-        {"Tbl_Cari_Liste update", m.Tbl_Cari_Liste.updateSql(), companyUpdate("BELVOR", kBelvorColumns)},
-        {"Tbl_Cari_Liste delete", m.Tbl_Cari_Liste.deleteSql(), companyDelete("BELVOR")},
+        {"Tbl_Cari_Liste insert", m.Tbl_Cari_Liste.insertSql(), kBelvorInsert},
+        {"Tbl_Cari_Liste update", m.Tbl_Cari_Liste.updateSql(), kBelvorUpdate},
+        {"Tbl_Cari_Liste delete",
+         m.Tbl_Cari_Liste.deleteSql(),
+         {"DELETE FROM", "BELVOR", "WHERE", "ID = :OLD_ID"}},
         {"Tbl_Hatirlatma select",
          m.Tbl_Hatirlatma.selectSql(),
          {"select * from hatirlatma", "where belvor_id=:id", "order by KAYIT_tarih desc"}},
         {"Tbl_Hatirlatma refresh",
          m.Tbl_Hatirlatma.refreshSql(),
          {"select * from hatirlatma", "where(  belvor_id=:id", ") and (  HATIRLATMA.ID = :OLD_ID", ")"}},
-        {"Tbl_Hatirlatma insert", m.Tbl_Hatirlatma.insertSql(),
-         companyInsert("HATIRLATMA", kHatirlatmaColumns)},
-        {"Tbl_Hatirlatma update", m.Tbl_Hatirlatma.updateSql(),
-         companyUpdate("HATIRLATMA", kHatirlatmaColumns)},
-        {"Tbl_Hatirlatma delete", m.Tbl_Hatirlatma.deleteSql(), companyDelete("HATIRLATMA")},
+        {"Tbl_Hatirlatma insert", m.Tbl_Hatirlatma.insertSql(), kHatirlatmaInsert},
+        {"Tbl_Hatirlatma update", m.Tbl_Hatirlatma.updateSql(), kHatirlatmaUpdate},
+        {"Tbl_Hatirlatma delete",
+         m.Tbl_Hatirlatma.deleteSql(),
+         {"DELETE FROM", "HATIRLATMA", "WHERE", "ID = :OLD_ID"}},
         {"Tbl_Odeme select",
          m.Tbl_Odeme.selectSql(),
          {"select * from odeme_sozu", "where belvor_id=:id", "order by odeme_tarihi desc"}},
         {"Tbl_Odeme refresh",
          m.Tbl_Odeme.refreshSql(),
          {"select * from odeme_sozu", "where(  belvor_id=:id", ") and (  ODEME_SOZU.ID = :OLD_ID", ")"}},
-        {"Tbl_Odeme insert", m.Tbl_Odeme.insertSql(), companyInsert("ODEME_SOZU", kOdemeColumns)},
-        {"Tbl_Odeme update", m.Tbl_Odeme.updateSql(), companyUpdate("ODEME_SOZU", kOdemeColumns)},
-        {"Tbl_Odeme delete", m.Tbl_Odeme.deleteSql(), companyDelete("ODEME_SOZU")},
+        {"Tbl_Odeme insert", m.Tbl_Odeme.insertSql(), kOdemeInsert},
+        {"Tbl_Odeme update", m.Tbl_Odeme.updateSql(), kOdemeUpdate},
+        {"Tbl_Odeme delete", m.Tbl_Odeme.deleteSql(), {"DELETE FROM", "ODEME_SOZU", "WHERE", "ID = :OLD_ID"}},
     };
 }
 
@@ -112,8 +250,7 @@ std::vector<TextCase> catalogueTexts(const data::TFrm_DataModule_Firma& m) {
     std::vector<TextCase> cases = {
         {"Tbl_Firma_Tanim select", m.Tbl_Firma_Tanim.selectSql(), {"SELECT * FROM FIRMA_TANIM"}},
         {"Tbl_Firma_Tanim refresh", m.Tbl_Firma_Tanim.refreshSql(), firmaRefresh},
-        {"Tbl_Firma_Tanim update", m.Tbl_Firma_Tanim.updateSql(),
-         catalogueUpdate("FIRMA_TANIM", kFirmaColumns)},
+        {"Tbl_Firma_Tanim update", m.Tbl_Firma_Tanim.updateSql(), kFirmaUpdate},
         {"Tbl_Firma_Tanim delete",
          m.Tbl_Firma_Tanim.deleteSql(),
          {"DELETE FROM", " FIRMA_TANIM", "WHERE", "  ID = :OLD_ID"}},
@@ -126,8 +263,7 @@ std::vector<TextCase> catalogueTexts(const data::TFrm_DataModule_Firma& m) {
     for (const db::DataSet* users : {&m.Tbl_Kullanici, &m.Tbl_Kullanicilar}) {
         cases.push_back({"users select", users->selectSql(), {"select * from kullanici"}});
         cases.push_back({"users refresh", users->refreshSql(), userRefresh});
-        cases.push_back(
-            {"users update", users->updateSql(), catalogueUpdate("KULLANICI", kKullaniciColumns)});
+        cases.push_back({"users update", users->updateSql(), kKullaniciUpdate});
         cases.push_back({"users delete", users->deleteSql(), userDelete});
     }
     return cases;
@@ -168,25 +304,30 @@ TEST(SqlTexts, CatalogueInsertTexts) {
     struct Case {
         const char* name;
         const QStringList& actual;
-        QString table;
-        const QStringList& columns;
+        QString first;
+        QString compacted;
     };
+    const QString firma =
+        "INSERTINTOFIRMA_TANIM(ID,FIRMA_KODU,UNVANI,ADRES_1,ADRES_2,POSTA_KODU,ILCE,IL,TELEFON_1,TELEFON_2,"
+        "FAKS,GSM,VERGI_DAIRESI,VERGI_NO,WEB_ADRESI,EMAIL_ADRESI,OZEL_ALAN_1,OZEL_ALAN_2,OZEL_ALAN_3,OZEL_"
+        "ALAN_4,DATA_YOL,NOTLAR)VALUES(:ID,:FIRMA_KODU,:UNVANI,:ADRES_1,:ADRES_2,:POSTA_KODU,:ILCE,:IL,:"
+        "TELEFON_1,:TELEFON_2,:FAKS,:GSM,:VERGI_DAIRESI,:VERGI_NO,:WEB_ADRESI,:EMAIL_ADRESI,:OZEL_ALAN_1,:"
+        "OZEL_ALAN_2,:OZEL_ALAN_3,:OZEL_ALAN_4,:DATA_YOL,:NOTLAR)";
+    const QString users =
+        "INSERTINTOKULLANICI(ID,KULLANICI_ADI,SIFRE,EKLE,SIL,DEGISTIR,INCELE,YONETICI,ADI_SOYADI)VALUES(:ID,:"
+        "KULLANICI_ADI,:SIFRE,:EKLE,:SIL,:DEGISTIR,:INCELE,:YONETICI,:ADI_SOYADI)";
     const Case cases[] = {
-        {"Tbl_Firma_Tanim", m.Tbl_Firma_Tanim.insertSql(), "FIRMA_TANIM", kFirmaColumns},
-        {"Tbl_Kullanici", m.Tbl_Kullanici.insertSql(), "KULLANICI", kKullaniciColumns},
-        {"Tbl_Kullanicilar", m.Tbl_Kullanicilar.insertSql(), "KULLANICI", kKullaniciColumns},
+        {"Tbl_Firma_Tanim", m.Tbl_Firma_Tanim.insertSql(), "INSERT INTO FIRMA_TANIM(", firma},
+        {"Tbl_Kullanici", m.Tbl_Kullanici.insertSql(), "INSERT INTO KULLANICI(", users},
+        {"Tbl_Kullanicilar", m.Tbl_Kullanicilar.insertSql(), "INSERT INTO KULLANICI(", users},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.actual.isEmpty());
-        EXPECT_EQ(c.actual.first(), "INSERT INTO " + c.table + "(");
+        EXPECT_EQ(c.actual.first(), c.first);
         EXPECT_TRUE(c.actual.contains("VALUES("));
         EXPECT_EQ(c.actual.last(), ")");
-        QStringList params;
-        for (const QString& column : c.columns)
-            params << u':' + column;
-        EXPECT_EQ(compact(c.actual),
-                  "INSERTINTO" + c.table + "(" + c.columns.join(u',') + ")VALUES(" + params.join(u',') + ")");
+        EXPECT_EQ(compact(c.actual), c.compacted);
     }
 }
 
@@ -217,6 +358,27 @@ TEST(SqlTexts, ReceivableSelectLayouts) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(data::cardSelect(c.layout), c.expected);
     }
+}
+
+// The notes and the promises each record the receivables they change, before and after, for the summary.
+TEST(SqlTexts, NotesAndPromisesRecordTheReceivablesTheyChange) {
+    const QStringList schema = data::companySchema();
+    EXPECT_EQ(schema.filter("CREATE TRIGGER HATIRLATMA_OZET "),
+              QStringList{"CREATE TRIGGER HATIRLATMA_OZET FOR HATIRLATMA AFTER INSERT OR UPDATE OR DELETE AS"
+                          " BEGIN"
+                          "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                          "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                          " END"});
+    EXPECT_EQ(schema.filter("CREATE TRIGGER ODEME_SOZU_OZET "),
+              QStringList{"CREATE TRIGGER ODEME_SOZU_OZET FOR ODEME_SOZU AFTER INSERT OR UPDATE OR DELETE AS"
+                          " BEGIN"
+                          "  IF (NOT DELETING AND NEW.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (NEW.BELVOR_ID) MATCHING (ID);"
+                          "  IF (NOT INSERTING AND OLD.BELVOR_ID IS NOT NULL) THEN"
+                          "   UPDATE OR INSERT INTO SORGU_DEGISEN (ID) VALUES (OLD.BELVOR_ID) MATCHING (ID);"
+                          " END"});
 }
 
 // Every text must also be one the database accepts: names of tables, columns and parameters.

@@ -6,14 +6,11 @@
 #include "forms/common/gridexport.h"
 #include "forms/common/printpreview.h"
 #include "forms/common/windowparts.h"
-#include "forms/mainwindow/pageparts.h"
 #include "forms/ui/maker.h"
-#include "widgets/dbedits.h"
 #include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -30,14 +27,8 @@ report::Kurus kurus(const QVariant& value) {
 } // namespace
 
 AgingPage::AgingPage(data::TFrm_DataModule& company, data::TFrm_DataModule_Firma& catalogue, QWidget* parent)
-    : QWidget(parent), aging_(company.Database), catalogue_(catalogue) {
-    setObjectName(QStringLiteral("AgingPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    QHBoxLayout* commands = nullptr;
-    layout->addWidget(dateBar(tarih_, commands, [this](const QDate& d) { setDay(d); }));
-    commands->addStretch();
+    : DayPage(QStringLiteral("AgingPage"), parent), aging_(company.Database), catalogue_(catalogue) {
+    commands().addStretch();
 
     std::vector<PageColumn> columns = {{QStringLiteral("KODU"), QStringLiteral("Müşteri Kodu"), 90},
                                        {QStringLiteral("ADI_UNVANI"), QStringLiteral("Adı/Ünvanı"), 260}};
@@ -52,32 +43,19 @@ AgingPage::AgingPage(data::TFrm_DataModule& company, data::TFrm_DataModule_Firma
     onClick(print, [this] { preview(); });
     auto* exportButton = plainButton(QStringLiteral("Excel'e Aktar >>"), "btnExcel", 120);
     onClick(exportButton, [this] { exportGrid(this, *grid_); });
-    commands->addWidget(print);
-    commands->addWidget(exportButton);
-    layout->addWidget(grid_, 1);
-}
-
-void AgingPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Read each time the bar brings the page up, so that it shows what was done elsewhere since.
-    if (!event->spontaneous())
-        platform::guarded([this] { refresh(); });
-}
-
-void AgingPage::setDay(const QDate& day) {
-    day_ = day;
-    tarih_->setValue(day);
-    refresh();
+    commands().addWidget(print);
+    commands().addWidget(exportButton);
+    body().addWidget(grid_, 1);
 }
 
 void AgingPage::refresh() {
-    aging_.open(day_);
+    aging_.open(day());
 }
 
 report::AgingReport AgingPage::shownReport() const {
     report::AgingReport r;
     r.firma = data::signedInCompany(catalogue_);
-    r.asOf = day_;
+    r.asOf = day();
     const auto& buckets = data::agingBuckets();
     for (size_t b = 0; b < buckets.size(); ++b)
         r.bucketCaptions[b] = buckets[b].caption;
@@ -102,7 +80,7 @@ void AgingPage::preview() {
     const report::AgingReport r = shownReport();
     showPrintPreview(this,
                      {QStringLiteral("YAŞLANDIRMA RAPORU"), QStringLiteral("agingPreview"),
-                      QStringLiteral("Yaslandirma_%1.pdf").arg(day_.toString(QStringLiteral("yyyy-MM-dd"))),
+                      QStringLiteral("Yaslandirma_%1.pdf").arg(day().toString(QStringLiteral("yyyy-MM-dd"))),
                       [&r](QPagedPaintDevice& target) { report::printAging(r, target); },
                       [&r](QIODevice& out) { report::writeAgingPdf(r, out); }});
 }

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace forms {
 
@@ -70,25 +72,39 @@ void openOnEnter(widgets::GridView& view, const std::function<void()>& open) {
         table->installEventFilter(new EnterOpens(table, open));
 }
 
-QWidget* dateBar(widgets::DateEdit*& editor, QHBoxLayout*& commands,
-                 const std::function<void(QDate)>& changed) {
+DayPage::DayPage(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+    body_ = new QVBoxLayout(this);
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(2);
     auto* bar = new QWidget;
     bar->setFixedHeight(35);
-    commands = new QHBoxLayout(bar);
-    commands->setContentsMargins(0, 2, 0, 6);
-    editor = new widgets::DateEdit;
-    editor->setObjectName(QStringLiteral("Tarih"));
-    editor->setFixedWidth(90);
-    editor->setValue(QDate::currentDate());
-    widgets::DateEdit* e = editor;
-    QObject::connect(e, &widgets::DateEdit::committed, e, [e, changed] {
-        const auto value = e->typedValue();
+    commands_ = new QHBoxLayout(bar);
+    commands_->setContentsMargins(0, 2, 0, 6);
+    dayEditor_ = new widgets::DateEdit;
+    dayEditor_->setObjectName(QStringLiteral("Tarih"));
+    dayEditor_->setFixedWidth(90);
+    dayEditor_->setValue(day_);
+    connect(dayEditor_, &widgets::DateEdit::committed, this, [this] {
+        const auto value = dayEditor_->typedValue();
         if (value && value->toDate().isValid())
-            platform::guarded([&] { changed(value->toDate()); });
+            platform::guarded([&] { setDay(value->toDate()); });
     });
-    commands->addWidget(labelFor(QStringLiteral("Tarih :"), editor));
-    commands->addWidget(editor);
-    return bar;
+    commands_->addWidget(labelFor(QStringLiteral("Tarih :"), dayEditor_));
+    commands_->addWidget(dayEditor_);
+    body_->addWidget(bar);
+}
+
+void DayPage::setDay(const QDate& day) {
+    day_ = day;
+    dayEditor_->setValue(day);
+    refresh();
+}
+
+void DayPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        platform::guarded([this] { refresh(); });
 }
 
 } // namespace forms

@@ -2,12 +2,13 @@
 
 #include <QDate>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
 
 class QHBoxLayout;
-class QWidget;
+class QVBoxLayout;
 
 namespace db {
 class DataSet;
@@ -36,10 +37,33 @@ widgets::GridView* pageGrid(const QString& name, const QString& accessibleName,
 // Runs `open` on Enter in the view, as a double click does.
 void openOnEnter(widgets::GridView& view, const std::function<void()>& open);
 
-// The bar above a page: "Tarih :" with its editor, today to begin with, then
-// room for the page's buttons in `commands`. `changed` runs with each date the
-// editor takes.
-QWidget* dateBar(widgets::DateEdit*& editor, QHBoxLayout*& commands,
-                 const std::function<void(QDate)>& changed);
+// A page of the main window that shows its data as of a day: the bar above
+// with "Tarih :" and its editor, today to begin with, then the page's
+// buttons; below it the page's grids. The page reads its data again when the
+// day changes and each time the bar brings it up, so that it shows what was
+// done elsewhere since.
+class DayPage : public QWidget {
+    Q_OBJECT
+public:
+    const QDate& day() const { return day_; }
+    // Reads the page again as of `day`.
+    void setDay(const QDate& day);
+    virtual void refresh() = 0;
+
+protected:
+    DayPage(const QString& name, QWidget* parent);
+
+    // The page's buttons after the date, and the column under the bar.
+    QHBoxLayout& commands() const { return *commands_; }
+    QVBoxLayout& body() const { return *body_; }
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QDate day_ = QDate::currentDate();
+    widgets::DateEdit* dayEditor_ = nullptr;
+    QHBoxLayout* commands_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+};
 
 } // namespace forms

@@ -4,15 +4,12 @@
 #include "data/datamodul.h"
 #include "forms/card/receivablecommands.h"
 #include "forms/common/windowparts.h"
-#include "forms/mainwindow/pageparts.h"
-#include "widgets/dbedits.h"
 #include "widgets/grid/gridtable.h"
 #include "widgets/grid/gridview.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,17 +43,12 @@ constexpr int kFrameHeight = 30;
 } // namespace
 
 WorklistPage::WorklistPage(QString appDir, DataModules& modules, QWidget* parent)
-    : QWidget(parent), appDir_(std::move(appDir)), modules_(modules), worklist_(modules.company->Database) {
-    setObjectName(QStringLiteral("WorklistPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    QHBoxLayout* commands = nullptr;
-    layout->addWidget(dateBar(tarih_, commands, [this](const QDate& d) { setDay(d); }));
+    : DayPage(QStringLiteral("WorklistPage"), parent), appDir_(std::move(appDir)), modules_(modules),
+      worklist_(modules.company->Database) {
     auto* refreshButton = commandButton(QStringLiteral("Yenile"), "btnYenile", 90);
     onClick(refreshButton, [this] { refresh(); });
-    commands->addWidget(refreshButton);
-    commands->addStretch();
+    commands().addWidget(refreshButton);
+    commands().addStretch();
 
     for (data::WorkSection s : data::kWorkSections) {
         const size_t i = index(s);
@@ -74,26 +66,13 @@ WorklistPage::WorklistPage(QString appDir, DataModules& modules, QWidget* parent
                 [this, s] { platform::guarded([&] { openRow(s); }); });
         openOnEnter(*v, [this, s] { platform::guarded([&] { openRow(s); }); });
         views_[i] = v;
-        layout->addWidget(heading);
-        layout->addWidget(v, 1);
+        body().addWidget(heading);
+        body().addWidget(v, 1);
     }
 }
 
-void WorklistPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    // Read each time the bar brings the page up, so that it shows what was done elsewhere since.
-    if (!event->spontaneous())
-        platform::guarded([this] { refresh(); });
-}
-
-void WorklistPage::setDay(const QDate& day) {
-    day_ = day;
-    tarih_->setValue(day);
-    refresh();
-}
-
 void WorklistPage::refresh() {
-    worklist_.open(day_);
+    worklist_.open(day());
     showTotals();
 }
 

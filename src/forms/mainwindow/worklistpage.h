@@ -2,18 +2,11 @@
 
 #include "data/worklist.h"
 #include "forms/common/datamodules.h"
-
-#include <QDate>
-#include <QWidget>
+#include "forms/mainwindow/pageparts.h"
 
 #include <array>
 
 class QLabel;
-
-namespace widgets {
-class DateEdit;
-class GridView;
-} // namespace widgets
 
 namespace forms {
 
@@ -22,22 +15,16 @@ namespace forms {
 // the overdue receivables never called, each section under a heading with its
 // count and total. A row opens the receivable card; afterwards the sections
 // are read again and the cursor stands where the row was.
-class WorklistPage : public QWidget {
+class WorklistPage : public DayPage {
     Q_OBJECT
 public:
     // appDir holds the settings folder "Ayarlar".
     WorklistPage(QString appDir, DataModules& modules, QWidget* parent = nullptr);
 
-    const QDate& day() const { return day_; }
-    // Reads every section again as of `day`.
-    void setDay(const QDate& day);
-    void refresh();
+    void refresh() override;
 
     widgets::GridView& sectionView(data::WorkSection s) const { return *views_[index(s)]; }
     QString heading(data::WorkSection s) const;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     static size_t index(data::WorkSection s) { return static_cast<size_t>(s); }
@@ -47,8 +34,6 @@ private:
     QString appDir_;
     DataModules& modules_;
     data::Worklist worklist_;
-    QDate day_ = QDate::currentDate();
-    widgets::DateEdit* tarih_ = nullptr;
     std::array<widgets::GridView*, data::kWorkSections.size()> views_{};
     std::array<QLabel*, data::kWorkSections.size()> headings_{};
 };
