@@ -102,25 +102,4 @@ bool fitsCp1254(const QString& text) {
 
 // Per code unit, so the length never changes; characters outside the BMP have
 // no place in cp1254 text anyway.
-QString turkishUpper(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        c = c == u'i' ? QChar(u'İ') : c == u'ı' ? QChar(u'I') : c.toUpper();
-    }
-    return result;
-}
-
-QString turkishLower(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        c = c == u'I' ? QChar(u'ı') : c == u'İ' ? QChar(u'i') : c.toLower();
-    }
-    return result;
-}
-
-bool turkishEqualsIgnoreCase(const QString& a, const QString& b) {
-    // Upper then lower also folds letters with two small forms (ς/σ, ſ/s).
-    return turkishLower(turkishUpper(a)) == turkishLower(turkishUpper(b));
-}
-
 } // namespace core

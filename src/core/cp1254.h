@@ -30,9 +30,4 @@ QByteArray encodeCp1254(const QString& text);
 std::optional<char32_t> firstCharOutsideCp1254(const QString& text);
 bool fitsCp1254(const QString& text);
 
-// Turkish casing: i/İ and ı/I are pairs of their own.
-QString turkishUpper(const QString& text);
-QString turkishLower(const QString& text);
-bool turkishEqualsIgnoreCase(const QString& a, const QString& b);
-
 } // namespace core

@@ -1,6 +1,6 @@
 #include "data/datamodul_firma.h"
 
-#include "core/cp1254.h"
+#include "core/turkishcase.h"
 #include "core/passwordhash.h"
 #include "data/sqltext.h"
 

@@ -1,9 +1,11 @@
 #include "widgets/grid/cellfilter.h"
 
+#include "core/turkishcase.h"
+
 #include <gtest/gtest.h>
 
+using core::foldCase;
 using widgets::CellFilter;
-using widgets::foldCase;
 
 namespace {
 

@@ -1,15 +1,11 @@
 #include "widgets/grid/cellfilter.h"
 
-#include "core/cp1254.h"
+#include "core/turkishcase.h"
 
 namespace widgets {
 
-QString foldCase(const QString& text) {
-    return core::turkishLower(core::turkishUpper(text));
-}
-
 CellFilter::CellFilter(const QString& typed)
-    : lowered_(foldCase(typed)), pattern_(typed.contains(u'%') || typed.contains(u'_')) {}
+    : lowered_(core::foldCase(typed)), pattern_(typed.contains(u'%') || typed.contains(u'_')) {}
 
 bool CellFilter::matches(QStringView cell) const {
     if (!pattern_)

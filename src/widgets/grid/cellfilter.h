@@ -15,15 +15,12 @@ public:
     bool isEmpty() const { return lowered_.isEmpty(); }
     bool isPattern() const { return pattern_; }
     const QString& lowered() const { return lowered_; }
-    // `lowerCell` must already be in Turkish lower case (see foldCase).
+    // `lowerCell` must already be in Turkish lower case (see core::foldCase).
     bool matches(QStringView lowerCell) const;
 
 private:
     QString lowered_;
     bool pattern_ = false;
 };
-
-// Turkish lower case with the i/İ and ı/I pairs, for comparing without case.
-QString foldCase(const QString& text);
 
 } // namespace widgets

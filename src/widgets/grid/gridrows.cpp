@@ -1,6 +1,7 @@
 #include "widgets/grid/gridrows.h"
 
 #include "core/formats.h"
+#include "core/turkishcase.h"
 #include "widgets/grid/datasetmodel.h"
 
 #include <QHash>
@@ -11,37 +12,6 @@
 namespace widgets {
 
 namespace {
-
-// Weights that order text as the Turkish alphabet does, without regard to
-// case: c < ç, g < ğ, h < ı < i, o < ö, s < ş, u < ü; other accented letters
-// just after their base letter.
-char32_t weight(char16_t c) {
-    if (c == u'ı')
-        return 2 * U'i' - 1;
-    if (c < 0x80)
-        return 2 * static_cast<char32_t>(c);
-    const QString d = QChar(c).decomposition();
-    if (!d.isEmpty() && d[0].unicode() < 0x80)
-        return 2 * static_cast<char32_t>(d[0].unicode()) + 1;
-    return 2 * static_cast<char32_t>(c);
-}
-
-// Case is folded in the table, so a key costs one look-up per character.
-std::u32string collationKey(const QString& text) {
-    static const std::vector<char32_t> table = [] {
-        std::vector<char32_t> t(0x250);
-        for (char16_t c = 0; c < t.size(); ++c)
-            t[c] = weight(foldCase(QString(QChar(c)))[0].unicode());
-        return t;
-    }();
-    std::u32string key(static_cast<size_t>(text.size()), U'\0');
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        key[static_cast<size_t>(i)] =
-            c < table.size() ? table[c] : weight(foldCase(QString(text[i]))[0].unicode());
-    }
-    return key;
-}
 
 // Empty cells come first in ascending order.
 int compareKeys(const std::optional<quint64>& x, const std::optional<quint64>& y) {
@@ -70,10 +40,10 @@ void GridRows::sourceReset() {
 
 bool GridRows::sortsBefore(int a, int b) const {
     for (const SortKey& k : sort_) {
-        const int c =
-            isNumberColumn(k.column)
-                ? compareKeys(source_.sortKey(a, k.column), source_.sortKey(b, k.column))
-                : collationKey(source_.text(a, k.column)).compare(collationKey(source_.text(b, k.column)));
+        const int c = isNumberColumn(k.column)
+                          ? compareKeys(source_.sortKey(a, k.column), source_.sortKey(b, k.column))
+                          : core::collationKey(source_.text(a, k.column))
+                                .compare(core::collationKey(source_.text(b, k.column)));
         if (c != 0)
             return k.descending ? c > 0 : c < 0;
     }
@@ -99,7 +69,8 @@ void GridRows::sourceInserted(const QModelIndex&, int first, int last) {
     positions_.clear();
     for (auto& [column, texts] : folded_)
         for (int row = first; row <= last; ++row)
-            texts.rows.insert(texts.rows.begin() + row, texts.numberOf(foldCase(source_.text(row, column))));
+            texts.rows.insert(texts.rows.begin() + row,
+                              texts.numberOf(core::foldCase(source_.text(row, column))));
     for (int row = first; row <= last; ++row) {
         sorted_.insert(sorted_.begin() + static_cast<std::ptrdiff_t>(placeOf(sorted_, row)), row);
         if (!passes(row))
@@ -140,7 +111,7 @@ void GridRows::sourceRemoved(const QModelIndex&, int first, int last) {
 void GridRows::sourceChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         for (auto& [column, texts] : folded_)
-            texts.rows[static_cast<size_t>(row)] = texts.numberOf(foldCase(source_.text(row, column)));
+            texts.rows[static_cast<size_t>(row)] = texts.numberOf(core::foldCase(source_.text(row, column)));
         replace(row);
         if (const int shown = rowOf(row); shown >= 0)
             emit dataChanged(index(shown, topLeft.column()), index(shown, bottomRight.column()));
@@ -260,7 +231,7 @@ const GridRows::Folded& GridRows::folded(int column) {
         Folded texts;
         texts.rows.resize(static_cast<size_t>(source_.rowCount()));
         for (size_t row = 0; row < texts.rows.size(); ++row)
-            texts.rows[row] = texts.numberOf(foldCase(source_.text(static_cast<int>(row), column)));
+            texts.rows[row] = texts.numberOf(core::foldCase(source_.text(static_cast<int>(row), column)));
         it = folded_.emplace(column, std::move(texts)).first;
     }
     return it->second;
@@ -435,7 +406,7 @@ std::vector<int> GridRows::textRanks(int column) const {
     std::vector<std::u32string> keys;
     keys.reserve(texts.size());
     for (const QString& text : texts)
-        keys.push_back(collationKey(text));
+        keys.push_back(core::collationKey(text));
     std::vector<int> byKey(keys.size());
     std::iota(byKey.begin(), byKey.end(), 0);
     std::sort(byKey.begin(), byKey.end(),
