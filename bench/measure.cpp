@@ -60,8 +60,8 @@ std::pair<Timing, Timing> timePair(int runs, const std::function<void()>& a, con
 
 int rawFetchAll(db::Transaction& tra, const QString& sql) {
     const QByteArray text = core::encodeCp1254(sql);
-    Firebird::IAttachment* att = tra.database().handle();
-    Firebird::ITransaction* t = tra.handle();
+    Firebird::IAttachment* att = db::attachmentOf(tra.database());
+    Firebird::ITransaction* t = db::transactionOf(tra);
     int rows = 0;
     db::call([&](auto* st) {
         db::Ref<Firebird::IStatement> statement(

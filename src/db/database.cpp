@@ -189,4 +189,8 @@ Firebird::IAttachment* Database::handle() const {
     return attachment_.get();
 }
 
+Firebird::IAttachment* attachmentOf(const Database& database) {
+    return database.handle();
+}
+
 } // namespace db

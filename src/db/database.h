@@ -48,8 +48,6 @@ public:
     static void create(const QString& path, const QString& user, const QString& password,
                        bool forcedWrites = true);
 
-    Firebird::IAttachment* handle() const;
-
     // Runs after every attachment and every database made: the embedded engine,
     // loaded by the first of them, puts signal handlers of its own in place.
     static void setAttachedHook(std::function<void()> hook);
@@ -57,6 +55,9 @@ public:
 private:
     friend class Transaction;
     friend class DataSet;
+    friend class Statement;
+    friend Firebird::IAttachment* attachmentOf(const Database& database);
+    Firebird::IAttachment* handle() const;
     std::vector<unsigned char> dpb() const;
     // Closes the data sets' cursors and ends every active transaction.
     void endWork(bool commit);

@@ -11,8 +11,16 @@
 
 namespace db {
 
+class Database;
+class Transaction;
+
 Firebird::IMaster* fbMaster();
 Firebird::IUtil* fbUtil();
+
+// The handles under a database and a running transaction, for code that
+// calls the object API itself (the benchmarks' bare cursor).
+Firebird::IAttachment* attachmentOf(const Database& database);
+Firebird::ITransaction* transactionOf(Transaction& transaction);
 
 // Owns one status object; Firebird calls made through it throw FbException,
 // which `translate` turns into db::Error.

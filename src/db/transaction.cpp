@@ -161,4 +161,8 @@ void Transaction::rollbackRetaining() {
             ds->refreshRow();
 }
 
+Firebird::ITransaction* transactionOf(Transaction& transaction) {
+    return transaction.handle();
+}
+
 } // namespace db

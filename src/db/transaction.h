@@ -53,8 +53,6 @@ public:
     // whose body names its own variables as :NAME), as part of this transaction.
     void executeImmediate(const QString& sql);
 
-    // The running transaction, started when it was not.
-    Firebird::ITransaction* handle();
     // Marks work done since the last commit or rollback (a statement that
     // writes, or may, was run).
     void noteWork() { worked_ = true; }
@@ -72,6 +70,10 @@ public:
     static constexpr std::chrono::milliseconds kIdleLife{1000};
 
 private:
+    friend class Statement;
+    friend Firebird::ITransaction* transactionOf(Transaction& transaction);
+    // The running transaction, started when it was not.
+    Firebird::ITransaction* handle();
     // A hard end of the transaction invalidates the cursors of its data sets;
     // a commit writes their pending edits first, a rollback drops them.
     void closeDataSets(bool keepEdits);
