@@ -185,6 +185,8 @@ private:
     void setCurrent(int row);
     void masterMoved();
     QVariant keyValue() const;
+    // Values compared as keys are: null equals null alone.
+    static bool sameValue(const QVariant& a, const QVariant& b);
     void releaseStatements();
 
     Transaction& transaction_;
