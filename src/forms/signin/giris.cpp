@@ -4,7 +4,7 @@
 #include "data/backup.h"
 #include "data/datamodul.h"
 #include "data/datamodul_firma.h"
-#include "data/upgrade.h"
+#include "data/signin.h"
 #include "forms/common/windowparts.h"
 #include "forms/mainwindow/anaform.h"
 #include "forms/ui/maker.h"
@@ -192,16 +192,8 @@ void TFrm_Giris::showEvent(QShowEvent* event) {
 
 void TFrm_Giris::FormShow() {
     databaseFolder_ = core::readDatabaseFolder(appDir_);
-    const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
     data::TFrm_DataModule_Firma& firma = catalogue(modules_);
-    if (firma.IBDatabase.connected())
-        firma.IBDatabase.disconnect();
-    firma.IBDatabase.setDatabaseName(core::catalogueDatabasePath(databaseFolder_));
-    firma.IBDatabase.setCredentials(admin.user, admin.password);
-    firma.IBDatabase.connect();
-    upgradeOrDisconnect(firma.IBDatabase, data::catalogueSteps(), data::catalogueBackupCode());
-
-    firma.Tbl_Firmalar.open();
+    data::openCatalogue(firma, places());
     db::DataSet& companies = firma.Tbl_Firmalar;
     QHash<QString, int> uses;
     for (bool more = companies.moveTo(0); more; more = companies.next())
@@ -243,65 +235,41 @@ void TFrm_Giris::cxButton1Click() {
         accept();
         return;
     }
-    data::TFrm_DataModule_Firma& firma = catalogue(modules_);
-    firma.Tbl_Kullanicilar.close();
-    firma.Tbl_Kullanicilar.open();
-    firma.Tbl_Firmalar.close();
-    firma.Tbl_Firmalar.open();
-
+    data::rereadCatalogue(catalogue(modules_));
     const QVariant chosen = chosenCompany();
-    if (!chosen.isValid() || !firma.Tbl_Firmalar.locate(QStringLiteral("ID"), chosen))
+    if (!chosen.isValid())
         return;
     const QString user = cxTextEdit1->text();
     const QString password = cxTextEdit2->text();
     if (user.isEmpty() || password.isEmpty())
         return;
-    const QVariantList users = firma.usersWithName(user);
-    if (users.isEmpty() || !firma.Tbl_Kullanicilar.locate(QStringLiteral("ID"), users.front())) {
+    switch (data::signIn(catalogue(modules_), company(modules_), places(), chosen, user, password)) {
+    case data::SignInOutcome::SignedIn:
+        break;
+    case data::SignInOutcome::CompanyGone:
+        return;
+    case data::SignInOutcome::UnknownUser:
         warn(QStringLiteral("Yanlış Kullanıcı Adı"), cxTextEdit1);
         return;
-    }
-    // Of two users with one name neither is taken: which one signed in would be a guess.
-    if (users.size() > 1) {
+    case data::SignInOutcome::SharedUserName:
         warn(QStringLiteral("\"%1\" kullanıcı adı birden fazla kullanıcıda kayıtlı. Başka bir kullanıcıyla "
                             "giriş yapıp \"Kullanıcılar\" penceresinde bu kullanıcılardan birinin adını "
                             "değiştiriniz.")
                  .arg(user),
              cxTextEdit1);
         return;
-    }
-    if (!data::TFrm_DataModule_Firma::checkPassword(firma.Tbl_Kullanicilar, password)) {
+    case data::SignInOutcome::WrongPassword:
         warn(QStringLiteral("Yanlış Şifre"), cxTextEdit2);
         return;
     }
-
-    db::Database& database = company(modules_).Database;
-    if (database.connected())
-        database.disconnect();
-    database.setDatabaseName(core::companyDatabasePath(databaseFolder_, firma.Tbl_Firmalar.text(kDataYol)));
-    const core::AdminCredentials admin = core::readAdminCredentials(appDir_);
-    database.setCredentials(admin.user, admin.password);
-    database.connect();
-    upgradeOrDisconnect(database, data::companySteps(), firma.Tbl_Firmalar.text(kFirmaKodu));
-    data::pruneDeletionRecord(database);
-    company(modules_).companyCode = firma.Tbl_Firmalar.text(kFirmaKodu);
-    firma.replacePlainPassword(password);
-
     mainWindow_ = ShowMainWindow(appDir_, modules_);
     core::writeRememberedSignIn(appDir_, cb1->isChecked(), cxComboBox1->currentText(), user, password);
     accept();
 }
 
-void TFrm_Giris::upgradeOrDisconnect(db::Database& database, const std::vector<data::SchemaStep>& steps,
-                                     const QString& code) {
-    try {
-        data::upgradeAtSignIn(database, steps, core::readAdminCredentials(appDir_),
-                              data::backupFolder(appDir_, databaseFolder_), code);
-    } catch (...) {
-        // A database this program cannot use is not left open for the windows.
-        database.disconnect();
-        throw;
-    }
+data::SignInPlaces TFrm_Giris::places() const {
+    return {databaseFolder_, core::readAdminCredentials(appDir_),
+            data::backupFolder(appDir_, databaseFolder_)};
 }
 
 QVariant TFrm_Giris::chosenCompany() {

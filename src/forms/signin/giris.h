@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/signin.h"
 #include "forms/common/datamodules.h"
 #include "forms/signin/firststart.h"
 
@@ -8,20 +9,10 @@
 #include <QString>
 #include <QVariant>
 
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-namespace data {
-struct SchemaStep;
-} // namespace data
-
-namespace db {
-class Database;
-}
 
 namespace widgets {
 class LinkLabel;
@@ -58,10 +49,8 @@ private:
     // The ID of the company the company box names; invalid, after saying why
     // where it helps, when it names none or several.
     QVariant chosenCompany();
-    // Brings a database just connected to this program's schema (backed up
-    // first); one it cannot be used with is disconnected and the error thrown.
-    void upgradeOrDisconnect(db::Database& database, const std::vector<data::SchemaStep>& steps,
-                             const QString& code);
+    // Where the sign-in reaches the databases, as the settings name them now.
+    data::SignInPlaces places() const;
     void Label23Click();
     void Label25Click();
     // Moves the focus for a key pressed in one of the boxes or on "&Tamam".
