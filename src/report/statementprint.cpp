@@ -184,9 +184,9 @@ private:
 
         rule(52.5);
         painter_->setFont(arial(8, true));
-        for (const Column& column : kColumns)
-            drawHeading(*painter_, rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
-                        column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
+        for (const Column& header : kColumns)
+            drawHeading(*painter_, rect(header.left + kPadding, 54, header.width - 2 * kPadding, kLineHeight),
+                        header.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(header.heading));
     }
 
     QRectF cell(int column, double y, double height) const {
