@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 
 ./scripts/deps.sh
 
+# Formatting first: a file off the checked-in style fails the run before the build.
+find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
 build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBELVOR_WERROR=ON -DBELVOR_SANITIZE=ON -DBELVOR_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
