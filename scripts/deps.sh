@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake pkg-config
+  g++ cmake pkg-config clang-format
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   firebird3.0-server
   qt6-base-dev qt6-translations-l10n libgl-dev libx11-dev

@@ -169,9 +169,9 @@ private:
 
         rule(52.5);
         painter().setFont(arial(8, true));
-        for (const Column& column : kColumns)
-            heading(rect(column.left + kPadding, 54, column.width - 2 * kPadding, kLineHeight),
-                    column.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(column.heading));
+        for (const Column& header : kColumns)
+            heading(rect(header.left + kPadding, 54, header.width - 2 * kPadding, kLineHeight),
+                    header.right ? Qt::AlignRight : Qt::AlignLeft, QString::fromUtf8(header.heading));
     }
 
     QRectF cell(int column, double y, double height) const {

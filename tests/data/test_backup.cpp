@@ -168,7 +168,7 @@ TEST_P(BackupTest, ACancelledBackupOrRestoreLeavesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Embedded"; });
+                         [](const auto& test) { return test.param ? "Server" : "Embedded"; });
 
 // A local company's backup is written by the engine in this process itself.
 using LocalBackupTest = BackupTest;

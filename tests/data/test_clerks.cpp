@@ -229,6 +229,6 @@ TEST_P(ClerksTest, EveryRefusalTwoClerksMeetIsExplainedInTurkish) {
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Clerks, ClerksTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OnServer" : "Local";
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                             return test.param ? "OnServer" : "Local";
                          });

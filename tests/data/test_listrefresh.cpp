@@ -320,8 +320,8 @@ TEST_P(ListRefreshTest, AfterRandomCommandsOfTwoClerksTheListIsWhatAFullReadShow
 }
 
 INSTANTIATE_TEST_SUITE_P(Clerks, ListRefreshTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "OnServer" : "Local";
+                         [](const ::testing::TestParamInfo<bool>& test) {
+                             return test.param ? "OnServer" : "Local";
                          });
 
 } // namespace

@@ -136,7 +136,7 @@ TEST_F(CompanyWindowTest, AFailedCopySavesNothingAndLeavesNoFile) {
          "Boş şirket veri tabanı bulunamadı"},
     };
     const QString templ = folderPath() + "/Bos_Data/DATA.FDB";
-    const QByteArray saved = bytesOf(templ);
+    const QByteArray original = bytesOf(templ);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.spoil(templ);
@@ -158,7 +158,7 @@ TEST_F(CompanyWindowTest, AFailedCopySavesNothingAndLeavesNoFile) {
         QDir().rmdir(templ);
         QFile restore(templ);
         ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
-        restore.write(saved);
+        restore.write(original);
     }
 }
 

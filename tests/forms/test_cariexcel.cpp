@@ -311,10 +311,10 @@ TEST_F(ImportDialogTest, RowsAlreadyRecordedAreCountedThenSkippedOrAddedAsTheCle
                                  Cell::ofDate(due)};
     };
     const QDate due(2024, 3, 10);
-    const std::vector<std::vector<Cell>> first = {row("Bir", "K1", 100, "E-1", due),
-                                                  row("İki", "K2", 200.5, "E-2", due),
-                                                  row("Üç", "K3", 300, "E-3", due)};
-    std::vector<std::vector<Cell>> again = first;
+    const std::vector<std::vector<Cell>> firstRows = {row("Bir", "K1", 100, "E-1", due),
+                                                      row("İki", "K2", 200.5, "E-2", due),
+                                                      row("Üç", "K3", 300, "E-3", due)};
+    std::vector<std::vector<Cell>> again = firstRows;
     again.push_back(row("İki yine", "K2", 200.5, "E-2", due));    // recorded, twice in the file
     again.push_back(row("Bir", "K1", 100.01, "E-1", due));        // another amount
     again.push_back(row("Bir", "K1", 100, "E-9", due));           // another document
@@ -335,7 +335,7 @@ TEST_F(ImportDialogTest, RowsAlreadyRecordedAreCountedThenSkippedOrAddedAsTheCle
 
     open();
     map(3);
-    importFrom(workbook("xlsx", first));
+    importFrom(workbook("xlsx", firstRows));
     EXPECT_EQ(texts(), QStringList{QStringLiteral(
                            "Aktarım İşlemi Tamamlandı.\n3 kayıt aktarıldı, 0 boş satır atlandı.")});
     ASSERT_EQ(added(), 3);

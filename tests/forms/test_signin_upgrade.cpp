@@ -1,6 +1,6 @@
 // Signing in to a company whose database another version of the program made.
-#include "signin.h"
 #include "openwindow.h"
+#include "signin.h"
 
 #include "companyfolder.h"
 #include "data/backup.h"

@@ -33,6 +33,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus,
                          ::testing::Values(Target{"xls", &fuzz::xlsStream},
                                            Target{"file", &fuzz::workbookFile},
                                            Target{"xml", &fuzz::packageXml}),
-                         [](const auto& info) { return std::string(info.param.folder); });
+                         [](const auto& test) { return std::string(test.param.folder); });
 
 } // namespace

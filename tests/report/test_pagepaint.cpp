@@ -36,12 +36,13 @@ QImage painted(const std::function<void(QPainter&, const QRectF&)>& paint) {
 
 // A heading's line runs under the cedillas of "ş" and "ç", apart from them.
 TEST(PagePaint, AHeadingIsUnderlinedBelowItsDescenders) {
-    for (const QString& heading : {QStringLiteral("Müşteri Kodu"), QStringLiteral("Açıklama"), QStringLiteral("ş")}) {
+    for (const QString& heading :
+         {QStringLiteral("Müşteri Kodu"), QStringLiteral("Açıklama"), QStringLiteral("ş")}) {
         SCOPED_TRACE(heading.toStdString());
-        const QImage text =
-            painted([&](QPainter& p, const QRectF& box) { report::drawText(p, box, Qt::AlignLeft, heading); });
-        const QImage underlined =
-            painted([&](QPainter& p, const QRectF& box) { report::drawHeading(p, box, Qt::AlignLeft, heading); });
+        const QImage text = painted(
+            [&](QPainter& p, const QRectF& box) { report::drawText(p, box, Qt::AlignLeft, heading); });
+        const QImage underlined = painted(
+            [&](QPainter& p, const QRectF& box) { report::drawHeading(p, box, Qt::AlignLeft, heading); });
         int lineTop = -1;
         for (int y = 0; y < underlined.height() && lineTop < 0; ++y)
             for (int x = 0; x < underlined.width(); ++x)
