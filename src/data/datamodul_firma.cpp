@@ -1,7 +1,7 @@
 #include "data/datamodul_firma.h"
 
-#include "core/turkishcase.h"
 #include "core/passwordhash.h"
+#include "core/turkishcase.h"
 #include "data/sqltext.h"
 
 #include <functional>
