@@ -14,6 +14,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBELVOR_WERROR=ON -DBELVOR_SANI
 cmake --build "$build" -j"$(nproc)"
 
 export QT_QPA_PLATFORM=offscreen
+# No test reads the running user's or the machine's settings. The tests' own
+# ENVIRONMENT property carries only its first entry through the test discovery.
+export XDG_CONFIG_HOME=/dev/null/config BELVORTAKIP_MACHINE_SETTINGS=/dev/null/belvortakip
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 # Leaks fail a test, but for those of Firebird's client library that the file names.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
