@@ -5,6 +5,7 @@
 #include "companyfolder.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "core/turkishcase.h"
 #include "db/query.h"
 #include "db/statement.h"
 #include "db/transaction.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -440,6 +443,32 @@ protected:
         page->restoreLayout();
     }
 };
+
+// A layout file as the program wrote it before its code was renamed
+// ("Adı/Ünvanı" moved first, "Şehir" hidden, "Tutar" widened, sorted by name
+// descending) is read as it was meant.
+TEST_F(ListLayoutTest, ALayoutFileWrittenByAnEarlierProgramIsReadAsItWasMeant) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(layoutPath()).absolutePath()));
+    QFile::remove(layoutPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BELVOR_TEST_DATA "/layouts/AListe"), layoutPath()));
+    showPage();
+    page->restoreLayout();
+    QStringList shown;
+    for (const int c : view().shownModelColumns())
+        shown << view().columnAt(c).name;
+    EXPECT_EQ(shown.first(), QStringLiteral("ADI_UNVANI"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("SEHIR")));
+    EXPECT_EQ(view().column(column("TUTAR")).width, 120);
+    EXPECT_EQ(view().column(column("ADI_UNVANI")).sortOrder, widgets::SortOrder::Descending);
+    QStringList names;
+    for (int row = 0; row < view().rowCount(); ++row)
+        names << view().cellText(row, column("ADI_UNVANI"));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return core::collationKey(a) > core::collationKey(b);
+    });
+    EXPECT_EQ(names, sorted);
+}
 
 TEST_F(ListLayoutTest, AHiddenColumnStaysHiddenAfterARestart) {
     showPage();
