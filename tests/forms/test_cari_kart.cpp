@@ -263,6 +263,28 @@ TEST_F(CardTest, TheCardFillsTheWorkAreaOverTheMainWindowOpensOnTheNotesAndHasNo
     }
 }
 
+// The card's layout files as the program wrote them before its code was
+// renamed (the notes' first column widened and sorted by the result,
+// descending; the promises' first column widened) are read as they were meant.
+TEST_F(CardTest, LayoutFilesWrittenByAnEarlierProgramAreReadAsTheyWereMeant) {
+    const QString settings = appDir() + QStringLiteral("/Ayarlar");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    for (const char* name : {"GListe", "OSListe"}) {
+        QFile::remove(settings + u'/' + QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BELVOR_TEST_DATA "/layouts/") + QLatin1String(name),
+                                settings + u'/' + QLatin1String(name)));
+    }
+    selectInList(first);
+    modal([this] { forms::openReceivable(appDir(), modules); },
+          [&] {
+              widgets::GridView& notes = card().notesPage().view();
+              EXPECT_EQ(notes.column(0).width, 160);
+              EXPECT_EQ(notes.column(1).sortOrder, widgets::SortOrder::Descending);
+              EXPECT_EQ(card().promisesPage().view().column(0).width, 140);
+              click(cancelButton());
+          });
+}
+
 TEST_F(CardTest, LayoutsAreKeptUnlessShiftIsHeld) {
     const QString notesFile = appDir() + QStringLiteral("/Ayarlar/GListe");
     const QString promisesFile = appDir() + QStringLiteral("/Ayarlar/OSListe");
